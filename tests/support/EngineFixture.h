@@ -1,0 +1,31 @@
+#pragma once
+// Test fixture: a fresh engine per test and a helper to run frames of game time.
+#include <gtest/gtest.h>
+
+#include "platform/core/Runtime.h"
+#include "platform/core/Time.h"
+
+namespace TestSupport {
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override { Engine::Runtime::Get().Reset(); }
+    void TearDown() override { Engine::Runtime::Get().Reset(); }
+
+    // Runs one frame of dt seconds (real time advances with it).
+    void Frame(float dt = 1.0f / 60.0f) {
+        realTime += dt;
+        Engine::Runtime::Get().Tick(dt, realTime);
+    }
+    void Frames(int n, float dt = 1.0f / 60.0f) {
+        for (int i = 0; i < n; ++i) Frame(dt);
+    }
+    // Runs frames until `seconds` of unscaled time have passed.
+    void RunFor(float seconds, float dt = 1.0f / 60.0f) {
+        int n = static_cast<int>(seconds / dt + 0.5f);
+        Frames(n, dt);
+    }
+    double realTime = 0;
+};
+
+}  // namespace TestSupport
