@@ -1,10 +1,202 @@
 #include "app/App.h"
 
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+
+#include "app/FirstScene.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Random.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Time.h"
 
 namespace Aisles {
-int RunApp(int argc, char** argv) {
-    std::puts("{\"seconds\":0,\"frames\":0,\"map\":0,\"coin\":0,\"zonesBought\":0,\"customersServed\":0,\"wallMs\":0}");
+
+namespace fs = std::filesystem;
+
+std::string RunSummary::ToJson() const {
+    std::ostringstream s;
+    char secs[32];
+    std::snprintf(secs, sizeof secs, "%.3f", seconds);
+    s << "{\"seconds\":" << secs << ",\"frames\":" << frames << ",\"map\":" << map << ",\"coin\":" << coin
+      << ",\"zonesBought\":" << zonesBought << ",\"customersServed\":" << customersServed << ",\"wallMs\":" << wallMs
+      << "}";
+    return s.str();
+}
+
+struct Game::State {
+    FirstScene scene;
+};
+
+Game::Game(Options options) : opts(std::move(options)), state(std::make_unique<State>()) {}
+
+Game::~Game() {
+    if (started && !quit) Quit();
+    Engine::Runtime::Get().Reset();
+}
+
+namespace {
+// The save folder must exist (we create it) and take writes.
+bool PrepareSaveDir(const std::string& dir, std::string& error) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec || !fs::is_directory(dir)) {
+        error = "save folder '" + dir + "' cannot be created: " + (ec ? ec.message() : "not a folder");
+        return false;
+    }
+    if (access(dir.c_str(), W_OK | X_OK) != 0) {
+        error = "save folder '" + dir + "' is not writable";
+        return false;
+    }
+    return true;
+}
+
+std::string ResolveDataDir(const Options& o) {
+    if (!o.dataDir.empty()) return o.dataDir;
+    // Shipped data sits next to the executable's build folder or in the source tree.
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        for (fs::path p : {exe.parent_path() / "data", exe.parent_path().parent_path() / "data"})
+            if (fs::is_directory(p / "catalogue") || fs::is_directory(p / "maps")) return p.string();
+    }
+    return Engine::Paths::DataDir();
+}
+}  // namespace
+
+bool Game::Start(std::string& error) {
+    Engine::Runtime::Get().Reset();
+    Engine::Log::SetLevel(opts.logLevel);
+    std::string saveDir = opts.saveDir.empty() ? DefaultSaveDir() : opts.saveDir;
+    if (!PrepareSaveDir(saveDir, error)) return false;
+    Engine::Paths::SetSaveDir(saveDir);
+    std::string dataDir = ResolveDataDir(opts);
+    if (!fs::is_directory(dataDir)) {
+        error = "data folder '" + dataDir + "' does not exist";
+        return false;
+    }
+    Engine::Paths::SetDataDir(dataDir);
+    Engine::Random::InitState(opts.seed);
+    if (!state->scene.Open(opts, error)) return false;
+    started = true;
+    return true;
+}
+
+void Game::Tick(float dt, double realTime) {
+    Engine::Runtime::Get().Tick(dt, realTime);
+    ++frameCount;
+}
+
+void Game::Quit() {
+    if (!started || quit) return;
+    quit = true;
+    Engine::Runtime::Get().Quit();
+    state->scene.Close();
+}
+
+double Game::gameSeconds() const { return Engine::Time::timeAsDouble(); }
+
+RunSummary Game::Summary() const {
+    RunSummary s;
+    s.seconds = Engine::Time::timeAsDouble();
+    s.frames = frameCount;
+    state->scene.FillSummary(s);
+    return s;
+}
+
+namespace {
+int RunHeadless(Game& game) {
+    const Options& o = game.options();
+    constexpr float dt = 1.0f / 60.0f;
+    double target = o.seconds.value_or(60.0);
+    long frames = static_cast<long>(std::llround(target * 60.0));
+    double realTime = 0;
+    for (long i = 0; i < frames; ++i) {
+        realTime += dt;
+        game.Tick(dt, realTime);
+    }
     return 0;
 }
+
+int RunWindowed(Game& game, Frontend& frontend) {
+    const Options& o = game.options();
+    using Clock = std::chrono::steady_clock;
+    auto start = Clock::now(), last = start;
+    bool shotTaken = false;
+    for (;;) {
+        if (!frontend.PumpEvents()) break;
+        auto now = Clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        double real = std::chrono::duration<double>(now - start).count();
+        game.Tick(dt, real);
+        frontend.DrawFrame();
+        if (!shotTaken && o.screenshotAt && game.gameSeconds() >= *o.screenshotAt) {
+            std::string err;
+            if (!frontend.SaveScreenshot(o.screenshot, err)) Engine::Log::Error("Screenshot failed: {}", err);
+            shotTaken = true;
+        }
+        if (o.seconds && game.gameSeconds() >= *o.seconds) break;
+    }
+    return 0;
+}
+}  // namespace
+
+int RunApp(int argc, char** argv, const FrontendFactory& frontendFactory) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    ParseResult parsed = ParseCommandLine(args);
+    if (!parsed.error.empty()) {
+        std::cerr << "aisles: " << parsed.error << "\n\n" << UsageText();
+        return 2;
+    }
+    Options o = parsed.options;
+    if (o.help) {
+        std::cout << UsageText();
+        return 0;
+    }
+    for (auto [flag, given] : {std::pair{"--autoplay", o.autoplay}, std::pair{"--scenario", !o.scenario.empty()},
+                               std::pair{"--report", !o.report.empty()}, std::pair{"--remote-config", !o.remoteConfig.empty()}}) {
+        if (given) {
+            std::cerr << "aisles: " << flag << " is not available in this build yet\n";
+            return 2;
+        }
+    }
+    std::unique_ptr<Frontend> frontend;
+    if (!o.headless) {
+        if (!frontendFactory) {
+            std::cerr << "aisles: this build has no window front end; run with --headless\n";
+            return 2;
+        }
+        frontend = frontendFactory();
+        std::string err;
+        if (!frontend->Open(err)) {
+            std::cerr << "aisles: cannot open a window (" << err << "); run with --headless\n";
+            return 1;
+        }
+    }
+
+    auto wallStart = std::chrono::steady_clock::now();
+    Game game(o);
+    std::string error;
+    if (!game.Start(error)) {
+        std::cerr << "aisles: " << error << "\n";
+        if (frontend) frontend->Close();
+        return 1;
+    }
+    int rc = frontend ? RunWindowed(game, *frontend) : RunHeadless(game);
+    game.Quit();
+    if (frontend) frontend->Close();
+    RunSummary s = game.Summary();
+    s.wallMs = static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - wallStart).count());
+    std::cout << s.ToJson() << std::endl;
+    return rc;
+}
+
 }  // namespace Aisles

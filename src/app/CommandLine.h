@@ -1,0 +1,40 @@
+#pragma once
+// The aisles command line. Parsing never exits: it returns the options or a usage error
+// naming the option, and the caller exits 2 with it.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Aisles {
+
+struct Options {
+    std::string saveDir;  // empty: $XDG_DATA_HOME/aisles (or ~/.local/share/aisles)
+    std::string dataDir;  // empty: next to the executable, else the source tree's data/
+    bool headless = false;
+    std::optional<double> seconds;  // stop after this much game time
+    uint64_t seed = 1;
+    std::optional<int> map;
+    bool autoplay = false;
+    std::string scenario;
+    std::string report;
+    std::string screenshot;
+    std::optional<double> screenshotAt;
+    std::string remoteConfig;
+    std::string logLevel = "info";
+    bool dev = false;
+    bool help = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // non-empty: a usage error
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText();
+
+// The default save folder: $XDG_DATA_HOME/aisles, else $HOME/.local/share/aisles.
+std::string DefaultSaveDir();
+
+}  // namespace Aisles
