@@ -9,7 +9,7 @@
 bool ItemData::IsUnlocked() const {
     return SaveStoreExtension::GetBool(SaveKey::Of(PlayerSaveKeys::IS_UNLOCK_UPGRADE, ID), false);
 }
-void ItemData::SetIsUnlocked(bool value) const {
+void ItemData::SetIsUnlocked(bool value) {
     SaveStoreExtension::SetBool(SaveKey::Of(PlayerSaveKeys::IS_UNLOCK_UPGRADE, ID), value);
 }
 

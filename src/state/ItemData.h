@@ -21,7 +21,7 @@ public:
 
     // "IS_UNLOCK_UPGRADE" + ID.
     bool IsUnlocked() const;
-    void SetIsUnlocked(bool value) const;
+    void SetIsUnlocked(bool value);
 };
 
 enum class HatUnlockType { Coin = 0, WatchAds = 1 };
