@@ -69,8 +69,10 @@ struct Stream {
 
 TEST(TweenAllocation, CounterSeesHeapAllocations) {
     uint64_t before = TweenTesting::AllocationCount();
-    std::vector<int>* v = new std::vector<int>(100);
-    delete v;
+    // Kept reachable through a volatile so the optimiser cannot elide the allocations.
+    static std::vector<int>* volatile escape = nullptr;
+    escape = new std::vector<int>(100);
+    delete escape;
     EXPECT_GE(TweenTesting::AllocationCount() - before, 2u);
 }
 
