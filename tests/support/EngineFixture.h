@@ -2,6 +2,7 @@
 // Test fixture: a fresh engine per test and a helper to run frames of game time.
 #include <gtest/gtest.h>
 
+#include "platform/EngineSystems.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
 
@@ -9,8 +10,15 @@ namespace TestSupport {
 
 class EngineTest : public ::testing::Test {
 protected:
-    void SetUp() override { Engine::Runtime::Get().Reset(); }
-    void TearDown() override { Engine::Runtime::Get().Reset(); }
+    void SetUp() override {
+        Engine::ResetEngineSystems();
+        Engine::Runtime::Get().Reset();
+        Engine::InstallEngineSystems();
+    }
+    void TearDown() override {
+        Engine::ResetEngineSystems();
+        Engine::Runtime::Get().Reset();
+    }
 
     // Runs one frame of dt seconds (real time advances with it).
     void Frame(float dt = 1.0f / 60.0f) {
