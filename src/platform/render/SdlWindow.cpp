@@ -232,12 +232,16 @@ void SdlWindow::PollEvents(std::vector<WindowEvent>& out) {
         if (mouseDown) {
             mouseDown = false;
             SDL_CaptureMouse(SDL_FALSE);
-            push(WindowEvent::Type::PointerUp).pointerId = 0;
+            WindowEvent& e = push(WindowEvent::Type::PointerUp);
+            e.pointerId = 0;
+            e.position = lastPosition[0];
         }
         for (size_t i = 0; i < fingers.size(); ++i) {
             if (fingerUsed[i]) {
                 fingerUsed[i] = false;
-                push(WindowEvent::Type::PointerUp).pointerId = static_cast<int>(i) + 1;
+                WindowEvent& e = push(WindowEvent::Type::PointerUp);
+                e.pointerId = static_cast<int>(i) + 1;
+                e.position = lastPosition[i + 1];
             }
         }
     };
@@ -279,21 +283,21 @@ void SdlWindow::PollEvents(std::vector<WindowEvent>& out) {
                 if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
                 mouseDown = true;
                 SDL_CaptureMouse(SDL_TRUE);  // keep receiving the drag outside the window
-                push(WindowEvent::Type::PointerDown).position =
-                    ToPixels(float(ev.button.x), float(ev.button.y));
+                lastPosition[0] = ToPixels(float(ev.button.x), float(ev.button.y));
+                push(WindowEvent::Type::PointerDown).position = lastPosition[0];
                 break;
             case SDL_MOUSEMOTION:
                 if (ev.motion.which == SDL_TOUCH_MOUSEID || !mouseDown) break;
-                push(WindowEvent::Type::PointerMove).position =
-                    ToPixels(float(ev.motion.x), float(ev.motion.y));
+                lastPosition[0] = ToPixels(float(ev.motion.x), float(ev.motion.y));
+                push(WindowEvent::Type::PointerMove).position = lastPosition[0];
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || !mouseDown)
                     break;
                 mouseDown = false;
                 SDL_CaptureMouse(SDL_FALSE);
-                push(WindowEvent::Type::PointerUp).position =
-                    ToPixels(float(ev.button.x), float(ev.button.y));
+                lastPosition[0] = ToPixels(float(ev.button.x), float(ev.button.y));
+                push(WindowEvent::Type::PointerUp).position = lastPosition[0];
                 break;
             case SDL_FINGERDOWN: {
                 int id = PointerFor(ev.tfinger.fingerId, true);
@@ -301,6 +305,7 @@ void SdlWindow::PollEvents(std::vector<WindowEvent>& out) {
                 WindowEvent& e = push(WindowEvent::Type::PointerDown);
                 e.pointerId = id;
                 e.position = FingerToPixels(ev.tfinger.x, ev.tfinger.y);
+                lastPosition[size_t(id)] = e.position;
                 break;
             }
             case SDL_FINGERMOTION: {
@@ -309,6 +314,7 @@ void SdlWindow::PollEvents(std::vector<WindowEvent>& out) {
                 WindowEvent& e = push(WindowEvent::Type::PointerMove);
                 e.pointerId = id;
                 e.position = FingerToPixels(ev.tfinger.x, ev.tfinger.y);
+                lastPosition[size_t(id)] = e.position;
                 break;
             }
             case SDL_FINGERUP: {
@@ -318,6 +324,7 @@ void SdlWindow::PollEvents(std::vector<WindowEvent>& out) {
                 WindowEvent& e = push(WindowEvent::Type::PointerUp);
                 e.pointerId = id;
                 e.position = FingerToPixels(ev.tfinger.x, ev.tfinger.y);
+                lastPosition[size_t(id)] = e.position;
                 break;
             }
             case SDL_KEYDOWN:

@@ -70,6 +70,7 @@ private:
     // Active touch fingers: SDL's finger id -> our pointer id (slot + 1).
     std::array<int64_t, 10> fingers{};
     std::array<bool, 10> fingerUsed{};
+    std::array<Vector2, 11> lastPosition{};  // by pointer id: where a cancelled touch ends
     struct Pad {
         int32_t instanceId = -1;
         SDL_GameController* controller = nullptr;
