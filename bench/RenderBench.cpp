@@ -55,9 +55,10 @@ void BM_MeasureWrappedText(benchmark::State& state) {
     p.size = 26;
     p.wrap = true;
     for (auto _ : state) {
-        TextSize t = Fonts().Measure("Customers walk in with a shopping list, take products from the shelves and "
-                                     "queue at the cashier desk to pay.",
-                                     p);
+        TextSize t = Fonts().Measure(
+            "Customers walk in with a shopping list, take products from the shelves and "
+            "queue at the cashier desk to pay.",
+            p);
         benchmark::DoNotOptimize(t);
     }
 }
