@@ -1,5 +1,6 @@
 #include "characters/Product.h"
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 
 void Product::Place(Engine::Vector3 startPosition, Engine::Vector3 startRotation) {

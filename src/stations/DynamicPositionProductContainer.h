@@ -1,6 +1,8 @@
 #pragma once
 // A container that piles products on a grid of rowCount x colCount cells per layer, centred on the
 // container, layer upon layer, with no limit.
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "stations/ProductContainer.h"
 
 class DynamicPositionProductContainer : public ProductContainer {
