@@ -45,10 +45,10 @@ static void BM_Mix1024Frames(benchmark::State& state) {
 BENCHMARK(BM_Mix1024Frames)->Arg(1)->Arg(32)->Arg(128);
 
 static void BM_HeadlessFrame(benchmark::State& state) {
-    Scene scene(32);
+    Scene scene(static_cast<int>(state.range(0)));
     for (auto _ : state) scene.device.Advance(1.0f / 60.0f);
 }
-BENCHMARK(BM_HeadlessFrame);
+BENCHMARK(BM_HeadlessFrame)->Arg(8)->Arg(32);
 
 static void BM_SynthesiseSoundBank(benchmark::State& state) {
     for (auto _ : state) {

@@ -29,8 +29,11 @@ void AudioBridge::Publish() {
     constexpr int V = Audio::kVoicesPerSource;
     const int sources = AudioSource::SlotHighWater();
     const AudioClipPtr* owners[V];
+    // Written straight into the shared block: the renderer only try-locks, so holding the lock for
+    // this loop (well under a microsecond per source) can at worst delay it by one callback.
+    lock_.lock();
     for (int s = 0; s < sources; ++s) {
-        VoiceCommand* cmd = stagingCommands_ + s * V;
+        VoiceCommand* cmd = sharedCommands_ + s * V;
         const AudioSource* source = AudioSource::AtSlot(s);
         if (!source) {
             std::fill(cmd, cmd + V, VoiceCommand{});
@@ -43,10 +46,7 @@ void AudioBridge::Publish() {
             lastHanded_[s * V + k] = clip;
         }
     }
-    const int count = sources * V;
-    lock_.lock();
-    std::copy(stagingCommands_, stagingCommands_ + count, sharedCommands_);
-    sharedCommandCount_ = count;
+    sharedCommandCount_ = sources * V;
     ++commandVersion_;
     lock_.unlock();
 }
@@ -54,12 +54,10 @@ void AudioBridge::Publish() {
 void AudioBridge::Collect() {
     constexpr int V = Audio::kVoicesPerSource;
     lock_.lock();
-    const int count = sharedStatusCount_;
-    std::copy(sharedStatus_, sharedStatus_ + count, stagingStatus_);
-    lock_.unlock();
-    const int sources = std::min(AudioSource::SlotHighWater(), count / V);
+    const int sources = std::min(AudioSource::SlotHighWater(), sharedStatusCount_ / V);
     for (int s = 0; s < sources; ++s)
-        if (AudioSource* source = AudioSource::AtSlot(s)) source->ReadStatus(stagingStatus_ + s * V);
+        if (AudioSource* source = AudioSource::AtSlot(s)) source->ReadStatus(sharedStatus_ + s * V);
+    lock_.unlock();
 }
 
 void AudioBridge::ReleaseClips() {

@@ -2,10 +2,12 @@
 // Hands source state from the main thread to a renderer (MixEngine) and the playheads back,
 // without the renderer ever waiting or allocating.
 //
-// Both sides meet in one small shared block guarded by a spinlock that is held only to copy
-// fixed-size arrays (a few kilobytes). The main thread may spin for that long; the renderer only
-// ever try-locks: if the main thread holds the lock, the renderer keeps the commands it already has
-// and reports its status next time. Serials (see AudioVoice.h) make a skipped exchange harmless.
+// Both sides meet in one fixed-size shared block guarded by a spinlock. The main thread holds it
+// while it writes the sources' commands and reads their statuses (well under a microsecond per
+// source); the renderer holds it while it applies the commands to its voices and writes their
+// statuses back. The main thread may spin for that long; the renderer only ever try-locks: if the
+// main thread holds the lock, the renderer keeps the commands it already has and reports its status
+// next time. Serials (see AudioVoice.h) make a skipped exchange harmless.
 //
 // The renderer reads clips through plain pointers, so the bridge keeps every clip it has handed
 // over alive until ReleaseClips(), which a device calls only once its renderer has stopped. The
@@ -61,8 +63,6 @@ private:
     VoiceStatus sharedStatus_[Audio::kMaxVoices];
     int sharedStatusCount_ = 0;
     // Main thread only.
-    VoiceCommand stagingCommands_[Audio::kMaxVoices];
-    VoiceStatus stagingStatus_[Audio::kMaxVoices];
     const AudioClip* lastHanded_[Audio::kMaxVoices] = {};
     std::vector<AudioClipPtr> keepAlive_;
     // Renderer only.
