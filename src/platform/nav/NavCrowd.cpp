@@ -5,6 +5,7 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -34,13 +35,14 @@ struct Agent {
     float stoppingDistance = 0;
     bool stopped = false;
     Goal goal = Goal::None;
-    Vector3 requested;    // destination as asked for (snapped again after mesh changes)
-    Vector3 destination;  // snapped destination
-    Vector3 pathEnd;      // where the path ended on arrival
-    Vector3 position;     // disabled agents: where they were; direct agents: their own position
-    dtPolyRef ref = 0;    // direct agents: polygon under position
-    Vector3 velocity;     // direct agents
-    Vector3 pendingMove;  // direct agents: motion since the last Update
+    bool pathKnown = false;  // a path to the current goal was found (kept through re-plans)
+    Vector3 requested;       // destination as asked for (snapped again after mesh changes)
+    Vector3 destination;     // snapped destination
+    Vector3 pathEnd;         // where the path ended on arrival
+    Vector3 position;        // disabled agents: where they were; direct agents: their own position
+    dtPolyRef ref = 0;       // direct agents: polygon under position
+    Vector3 velocity;        // direct agents
+    Vector3 pendingMove;     // direct agents: motion since the last Update
 };
 
 bool Finite(Vector3 v) {
@@ -131,7 +133,7 @@ struct NavCrowd::Impl {
         p.maxAcceleration = a.acceleration;
         // Stopped agents keep path and goal; zero speed keeps them in place.
         p.maxSpeed = a.stopped ? 0.0f : a.speed;
-        p.collisionQueryRange = a.radius * 12.0f;
+        p.collisionQueryRange = a.radius * 8.0f;
         p.pathOptimizationRange = a.radius * 30.0f;
         const bool steered = a.control == NavAgentControl::Crowd;
         p.separationWeight = steered ? 2.0f : 0.0f;
@@ -147,9 +149,11 @@ struct NavCrowd::Impl {
     }
 
     bool Nearest(Vector3 point, const float* halfExtents, dtPolyRef* ref, Vector3* out) const {
+        *ref = 0;
+        if (mesh.DistanceToBounds(point) > std::max({halfExtents[0], halfExtents[1], halfExtents[2]}))
+            return false;
         float c[3], n[3];
         NavGeometry::ToFloats(point, c);
-        *ref = 0;
         if (dtStatusFailed(mesh.DetourQuery()->findNearestPoly(c, halfExtents, mesh.WalkFilter(), ref, n)) ||
             !*ref)
             return false;
@@ -308,11 +312,14 @@ void NavCrowd::Update(float dt) {
             continue;
         }
         if (a.goal != Goal::Moving) continue;
-        // A failed search (e.g. its polygons were rebuilt mid-way) is not retried by the crowd.
-        if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED)
+        // The crowd gives up on a failed search (e.g. its polygons were rebuilt mid-way) or a lost
+        // target; ask again (the goal is dropped if the mesh near it is gone).
+        if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED || ag->targetState == DT_CROWDAGENT_TARGET_NONE) {
             impl->Request(a);
-        else
-            impl->CheckArrival(a, ag);
+            continue;
+        }
+        if (ag->targetState == DT_CROWDAGENT_TARGET_VALID) a.pathKnown = true;
+        impl->CheckArrival(a, ag);
     }
 }
 
@@ -378,6 +385,7 @@ bool NavCrowd::SetDestination(NavAgentId id, Vector3 target) {
     if (!a || a->crowdIndex < 0 || a->control != NavAgentControl::Crowd || !Finite(target)) return false;
     if (impl->Crowd(*a)->state != DT_CROWDAGENT_STATE_WALKING) return false;
     a->requested = target;
+    a->pathKnown = false;
     return impl->Request(*a);
 }
 
@@ -502,7 +510,7 @@ bool NavCrowd::Move(NavAgentId id, Vector3 delta) {
     if (ag->state != DT_CROWDAGENT_STATE_WALKING) return false;
     const Vector3 start = NavGeometry::FromFloats(ag->npos);
     const float len = std::sqrt(delta.x * delta.x + delta.z * delta.z);
-    const int steps = std::max(1, static_cast<int>(std::ceil(len / kMaxMoveStep)));
+    const int steps = static_cast<int>(std::min(64.0f, std::max(1.0f, std::ceil(len / kMaxMoveStep))));
     const Vector3 step = delta / static_cast<float>(steps);
     for (int i = 0; i < steps; ++i) {
         float target[3];
@@ -543,7 +551,7 @@ bool NavCrowd::HasPath(NavAgentId id) const {
     if (!a || a->crowdIndex < 0) return false;
     if (a->goal == Goal::Arrived) return true;
     return a->goal == Goal::Moving &&
-           impl->crowd->getAgent(a->crowdIndex)->targetState == DT_CROWDAGENT_TARGET_VALID;
+           (a->pathKnown || impl->crowd->getAgent(a->crowdIndex)->targetState == DT_CROWDAGENT_TARGET_VALID);
 }
 
 bool NavCrowd::IsPathPartial(NavAgentId id) const {
@@ -564,7 +572,8 @@ float NavCrowd::RemainingDistance(NavAgentId id) const {
     if (a->crowdIndex < 0) return 0.0f;
     const dtCrowdAgent* ag = impl->crowd->getAgent(a->crowdIndex);
     if (a->goal == Goal::Arrived) return Vector3::Distance(NavGeometry::FromFloats(ag->npos), a->pathEnd);
-    if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) return std::numeric_limits<float>::infinity();
+    if (ag->targetState != DT_CROWDAGENT_TARGET_VALID && !a->pathKnown)
+        return std::numeric_limits<float>::infinity();
     return impl->PathLength(ag);
 }
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -133,6 +134,10 @@ std::string SettingsError(const NavSettings& s) {
     if (s.maxObstacles < 1 || s.maxObstacles > 65535) return "max obstacles must be 1..65535";
     if (s.maxAgents < 1 || s.maxAgents > 65535) return "max agents must be 1..65535";
     if (s.maxTileRebuildsPerUpdate < 1) return "max tile rebuilds per update must be at least 1";
+    if (!positive(s.maxAgentRadius) || s.maxAgentRadius > 10) return "max agent radius must be in (0, 10]";
+    if (!positive(s.destinationSnapDistance) || s.destinationSnapDistance > 100)
+        return "destination snap distance must be in (0, 100]";
+    if (s.avoidanceQuality < 0 || s.avoidanceQuality > 3) return "avoidance quality must be 0..3";
     return {};
 }
 
@@ -154,6 +159,7 @@ struct NavMesh::Impl {
     FloorFlagsProcess process;
 
     float origin[3]{};
+    float boundsMin[3]{}, boundsMax[3]{};
     float tileWorld = 0;
     int tilesX = 0, tilesZ = 0;
     int tileCount = 0;
@@ -199,7 +205,8 @@ struct NavMesh::Impl {
     bool Build(const NavMeshBuildInput& input, const NavSettings& s);
     bool BuildTile(BuildContext& ctx, const rcConfig& base, int tx, int tz, RasterInput& in,
                    std::vector<LayerBlob>& out);
-    void MakePieces(const NavBox& box, std::vector<Piece>& out) const;
+    // False (and no pieces) when the box would need more than maxPieces.
+    bool MakePieces(const NavBox& box, std::vector<Piece>& out, int maxPieces) const;
     int TouchedTiles(const Piece& p) const;
     bool SubmitDirty();
     bool Submit(Piece& p, bool add, int& requests, int& tiles, bool& stop);
@@ -260,16 +267,22 @@ bool NavMesh::Impl::Build(const NavMeshBuildInput& input, const NavSettings& s) 
     bmin[1] -= ch * 0.99f;
     bmax[1] += s.agentHeight + ch;
 
+    tileWorld = static_cast<float>(s.tileSize) * cs;
+    const double spanX = static_cast<double>(bmax[0]) - bmin[0],
+                 spanZ = static_cast<double>(bmax[2]) - bmin[2];
+    const double tiles = std::ceil(spanX / tileWorld + 1e-6) * std::ceil(spanZ / tileWorld + 1e-6);
+    if (tiles > 4096)
+        return Fail("the floor spans " + std::to_string(static_cast<long long>(spanX)) + " x " +
+                    std::to_string(static_cast<long long>(spanZ)) + " units, which needs " +
+                    std::to_string(static_cast<long long>(tiles)) +
+                    " tiles (at most 4096; raise the tile or cell size)");
     int gridW = 0, gridH = 0;
     rcCalcGridSize(bmin, bmax, cs, &gridW, &gridH);
     tilesX = std::max(1, (gridW + s.tileSize - 1) / s.tileSize);
     tilesZ = std::max(1, (gridH + s.tileSize - 1) / s.tileSize);
-    tileWorld = static_cast<float>(s.tileSize) * cs;
     dtVcopy(origin, bmin);
-    if (static_cast<long long>(tilesX) * tilesZ > 4096)
-        return Fail("the floor spans " + std::to_string(static_cast<int>(bmax[0] - bmin[0])) + " x " +
-                    std::to_string(static_cast<int>(bmax[2] - bmin[2])) + " units, which needs " +
-                    std::to_string(tilesX * tilesZ) + " tiles (at most 4096; raise the tile or cell size)");
+    dtVcopy(boundsMin, bmin);
+    dtVcopy(boundsMax, bmax);
 
     // Static obstacles: footprint grown by half a cell so every partly covered cell is cut, and a
     // vertical reach that blocks any floor an agent standing there would bump its head or body on.
@@ -467,7 +480,7 @@ bool NavMesh::Impl::BuildTile(BuildContext& ctx, const rcConfig& base, int tx, i
     return true;
 }
 
-void NavMesh::Impl::MakePieces(const NavBox& box, std::vector<Piece>& out) const {
+bool NavMesh::Impl::MakePieces(const NavBox& box, std::vector<Piece>& out, int maxPieces) const {
     out.clear();
     const NavSettings& s = settings;
     float hx = box.halfExtents.x + s.agentRadius;
@@ -479,6 +492,7 @@ void NavMesh::Impl::MakePieces(const NavBox& box, std::vector<Piece>& out) const
     if (std::fabs(quarterTurns - rounded) < 1e-4f) {
         // Axis-aligned: exact bounds, cut so that each piece touches at most 2 x 2 tiles.
         if (static_cast<long long>(rounded) % 2 != 0) std::swap(hx, hz);
+        if (std::ceil(2.0 * hx / tileWorld) * std::ceil(2.0 * hz / tileWorld) > maxPieces) return false;
         const int nx = std::max(1, static_cast<int>(std::ceil(2 * hx / tileWorld)));
         const int nz = std::max(1, static_cast<int>(std::ceil(2 * hz / tileWorld)));
         const float sx = 2 * hx / static_cast<float>(nx), sz = 2 * hz / static_cast<float>(nz);
@@ -494,11 +508,13 @@ void NavMesh::Impl::MakePieces(const NavBox& box, std::vector<Piece>& out) const
                 p.bmax[1] = yHi;
                 out.push_back(p);
             }
-        return;
+        return true;
     }
     // Turned: the tile cache bounds such a box by a square of 1.41 x its longer half extent, so
     // keep pieces short enough for that square to fit in one tile.
     const float limit = tileWorld / 2.9f;
+    if (std::ceil(static_cast<double>(hx) / limit) * std::ceil(static_cast<double>(hz) / limit) > maxPieces)
+        return false;
     const int nx = std::max(1, static_cast<int>(std::ceil(hx / limit)));
     const int nz = std::max(1, static_cast<int>(std::ceil(hz / limit)));
     const float phx = hx / static_cast<float>(nx), phz = hz / static_cast<float>(nz);
@@ -519,6 +535,7 @@ void NavMesh::Impl::MakePieces(const NavBox& box, std::vector<Piece>& out) const
             p.yawRadians = r;
             out.push_back(p);
         }
+    return true;
 }
 
 int NavMesh::Impl::TouchedTiles(const Piece& p) const {
@@ -655,8 +672,7 @@ NavObstacleId NavMesh::AddObstacle(const NavBox& box, bool enabled) {
         return {};
     }
     std::vector<Piece> pieces;
-    impl->MakePieces(box, pieces);
-    if (impl->piecesInUse + static_cast<int>(pieces.size()) > impl->settings.maxObstacles) {
+    if (!impl->MakePieces(box, pieces, impl->settings.maxObstacles - impl->piecesInUse)) {
         Log::Warn("navigation: obstacle budget of {} pieces spent; obstacle ignored",
                   impl->settings.maxObstacles);
         return {};
@@ -741,11 +757,30 @@ std::uint32_t NavMesh::BuildCount() const {
     return impl->buildCount;
 }
 
+float NavMesh::DistanceToBounds(Vector3 p) const {
+    if (!IsBuilt() || !std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+        return std::numeric_limits<float>::infinity();
+    float d2 = 0;
+    for (int k = 0; k < 3; ++k) {
+        const float v = p[k];
+        const float out = v < impl->boundsMin[k] ? impl->boundsMin[k] - v
+                                                 : (v > impl->boundsMax[k] ? v - impl->boundsMax[k] : 0);
+        d2 += out * out;
+    }
+    return std::sqrt(d2);
+}
+
 bool NavMesh::SamplePosition(Vector3 point, float maxDistance, NavHit* hit) const {
-    if (!IsBuilt() || !(maxDistance >= 0) || !std::isfinite(point.x) || !std::isfinite(point.y) ||
-        !std::isfinite(point.z))
-        return false;
-    float center[3], ext[3] = {maxDistance, maxDistance, maxDistance}, nearest[3];
+    if (!(maxDistance >= 0)) return false;
+    // Points off the map by more than the radius have nothing near; this also keeps Detour's tile
+    // arithmetic away from huge coordinates.
+    const float outside = DistanceToBounds(point);
+    if (outside > maxDistance) return false;
+    const float* lo = impl->boundsMin;
+    const float* hi = impl->boundsMax;
+    const float diagonal = std::sqrt(dtSqr(hi[0] - lo[0]) + dtSqr(hi[1] - lo[1]) + dtSqr(hi[2] - lo[2]));
+    const float reach = std::min(maxDistance, outside + diagonal);
+    float center[3], ext[3] = {reach, reach, reach}, nearest[3];
     NavGeometry::ToFloats(point, center);
     dtPolyRef ref = 0;
     if (dtStatusFailed(impl->query->findNearestPoly(center, ext, &impl->anyFilter, &ref, nearest)) || !ref)

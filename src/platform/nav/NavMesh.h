@@ -54,6 +54,8 @@ public:
 
     // Nearest point of the mesh within maxDistance of point (any area); false when there is none.
     bool SamplePosition(Vector3 point, float maxDistance, NavHit* hit) const;
+    // How far point lies outside the mesh's bounding box (0 inside; infinity when not built).
+    float DistanceToBounds(Vector3 point) const;
 
     int TileCount() const;
     int PolygonCount() const;

@@ -2,6 +2,7 @@
 // (static and switched at run time) cutting the right footprint out of the floor.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 class NavMeshTest : public NavFixture {};
+
+float DistanceToOrigin(Vector3 p) {
+    return std::hypot(p.x, p.z);
+}
 
 TEST_F(NavMeshTest, RebuildingAfterAFailureWorks) {
     EXPECT_FALSE(world.Build(input, settings));
@@ -275,6 +280,31 @@ TEST_F(NavMeshTest, ObstacleBudgetIsEnforced) {
     NavHit hit;
     EXPECT_FALSE(world.SamplePosition({3, 0, 3}, 0.05f, &hit));
     EXPECT_TRUE(world.SamplePosition({3, 0, 0}, 0.05f, &hit)) << "the removed one is gone";
+}
+
+TEST_F(NavMeshTest, HostileValuesAreRefusedQuickly) {
+    Floor(10, 10);
+    Build();
+    NavHit hit;
+    EXPECT_TRUE(world.SamplePosition({0, 0, 0}, INFINITY, &hit));
+    EXPECT_FALSE(world.SamplePosition({1e30f, 0, 0}, 1e31f * 10, &hit));
+    EXPECT_FALSE(world.SamplePosition({NAN, 0, 0}, 1, &hit));
+    EXPECT_FALSE(world.SamplePosition({0, 0, 0}, -1, &hit));
+    EXPECT_FALSE(Mesh().AddObstacle({{0, 1, 0}, {1e9f, 1, 1e9f}})) << "more pieces than the whole budget";
+    EXPECT_FALSE(Mesh().AddObstacle({{0, 1, 0}, {1e9f, 1, 1e9f}, 33}));
+    EXPECT_FALSE(Mesh().AddObstacle({{0, 1, 0}, {1, INFINITY, 1}}));
+    NavAgentId id = Crowd().AddAgent({0, 0, 0}, 0.4f, 2, 3, 8);
+    EXPECT_TRUE(Crowd().Move(id, {1e30f, 0, 1e30f}));
+    EXPECT_LT(DistanceToOrigin(Crowd().GetPosition(id)), 8.0f) << "stopped at the floor's edge";
+    EXPECT_FALSE(Crowd().Move(id, {NAN, 0, 0}));
+    EXPECT_FALSE(Crowd().Warp(id, {-1e30f, 0, 0}));
+    EXPECT_FALSE(Crowd().SetDestination(id, {1e30f, 0, 0}));
+    EXPECT_FALSE(Crowd().AddAgent({1e30f, 0, 0}, 0.4f, 2, 3, 8));
+
+    NavMeshBuildInput huge;
+    huge.AddFloorRect({0, 0, 0}, {1e7f, 1e7f});
+    EXPECT_FALSE(world.Build(huge, settings));
+    EXPECT_NE(world.LastError().find("tiles (at most 4096"), std::string::npos) << world.LastError();
 }
 
 }  // namespace
