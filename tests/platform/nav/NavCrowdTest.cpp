@@ -285,6 +285,24 @@ TEST_F(NavCrowdTest, PathStateFollowsRequestsStopsAndResets) {
     EXPECT_FALSE(Crowd().HasPath(id));
 }
 
+TEST_F(NavCrowdTest, SpeedCapsTheWalkAndCanChangeMidWay) {
+    Floor(40, 10);
+    Build();
+    NavAgentId id = Walker({-18, 0, 0});
+    ASSERT_TRUE(Crowd().SetDestination(id, {18, 0, 0}));
+    for (float speed : {3.5f, 1.0f, 2.0f}) {
+        SCOPED_TRACE(speed);
+        ASSERT_TRUE(Crowd().SetSpeed(id, speed));
+        EXPECT_EQ(Crowd().GetSpeed(id), speed);
+        Run(1.0f, {});  // speeding up or slowing down at the agent's acceleration
+        float fastest = 0;
+        Run(0.5f, {}, [&] { fastest = std::max(fastest, Crowd().GetVelocity(id).magnitude()); });
+        EXPECT_LE(fastest, speed + 1e-3f);
+        EXPECT_NEAR(Crowd().GetVelocity(id).magnitude(), speed, 0.05f) << "cruising at the new speed";
+    }
+    EXPECT_FALSE(Crowd().SetSpeed(id, -1));
+}
+
 TEST_F(NavCrowdTest, WarpPlacesOnTheMeshAndDropsTheDestination) {
     Floor(20, 20);
     const NavBox box{{0, 1, 0}, {1, 1, 1}};
