@@ -7,6 +7,11 @@
 #include "platform/core/Runtime.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/PrefsStore.h"
+#include "foundation/PoolObjects.h"
+#include "services/SplashScene.h"
+#include "state/CatalogueLoader.h"
+#include "state/DataManager.h"
+#include "state/GameManager.h"
 
 namespace Aisles {
 
@@ -29,8 +34,57 @@ bool FirstScene::Open(const Options& options, std::string& error) {
     Engine::PrefsStore* store = &impl->store;
     Engine::Runtime::Get().AddHook(Engine::FramePhase::StoreCommit, [store] { store->Commit(); });
 
-    Engine::GameObject* managers = Engine::GameObject::Create("Managers");
-    Engine::DontDestroyOnLoad(managers);
+    Catalogue catalogue;
+    try {
+        catalogue = CatalogueLoader::Load();
+    } catch (const CatalogueError& e) {
+        error = e.what();
+        return false;
+    }
+    int mapCount = static_cast<int>(catalogue.maps.size());
+
+    // Until a map has its map file, "Map {0}" of a known map is an empty scene.
+    Engine::SceneManager::AddResolver([mapCount](const std::string& name, Engine::Scene&) {
+        const std::string prefix = "Map ";
+        if (name.rfind(prefix, 0) != 0) return false;
+        try {
+            size_t used = 0;
+            int index = std::stoi(name.substr(prefix.size()), &used);
+            return used == name.size() - prefix.size() && index >= 0 && index < mapCount;
+        } catch (const std::exception&) {
+            return false;
+        }
+    });
+
+    // The run-long managers: created inactive so their authored fields are set before they wake.
+    auto manager = [](const char* name) { return Engine::GameObject::Create(name, nullptr, false); };
+    Engine::GameObject* dataObject = manager("DataManager");
+    auto* data = dataObject->AddComponent<DataManager>();
+    data->needDontDestroy = true;
+    catalogue.ApplyTo(*data);
+    dataObject->SetActive(true);
+
+    Engine::GameObject* gameObject = manager("GameManager");
+    gameObject->AddComponent<GameManager>()->needDontDestroy = true;
+    gameObject->SetActive(true);
+
+    Engine::GameObject* poolObject = manager("PoolObjects");
+    poolObject->AddComponent<PoolObjects>()->needDontDestroy = true;
+    poolObject->SetActive(true);
+
+    if (options.map) {
+        if (*options.map >= mapCount) {
+            error = "--map " + std::to_string(*options.map) + ": there are only " + std::to_string(mapCount) + " maps";
+            return false;
+        }
+        GameManager::Ins()->SetCurrentMapIndex(*options.map);
+    } else if (int stored = GameManager::Ins()->CurrentMapIndex(); stored < 0 || stored >= mapCount) {
+        // A damaged store must not strand the player on a map that does not exist.
+        Engine::Log::Warn("Stored map {} does not exist; starting on map 0", stored);
+        GameManager::Ins()->SetCurrentMapIndex(0);
+    }
+
+    Engine::GameObject::Create("SplashScene")->AddComponent<SplashScene>();
     return true;
 }
 
@@ -41,6 +95,12 @@ void FirstScene::Close() {
     Engine::PlayerPrefs::SetStore(nullptr);
 }
 
-void FirstScene::FillSummary(RunSummary& summary) const {}
+void FirstScene::FillSummary(RunSummary& summary) const {
+    if (GameManager* game = GameManager::Ins()) summary.map = game->CurrentMapIndex();
+    if (DataManager* data = DataManager::Ins()) {
+        summary.coin = data->Coin();
+        if (summary.map >= 0 && summary.map < data->MapCount()) summary.zonesBought = data->GetMapProgress(summary.map);
+    }
+}
 
 }  // namespace Aisles
