@@ -107,6 +107,7 @@ struct ColliderAccess {
             sum += static_cast<uint64_t>(static_cast<uint32_t>(comp->GetInstanceID()));
         return c->receivers.count != comps.size() || c->receivers.idSum != sum;
     }
+    static size_t CachedCount(const Collider* c) { return c->receivers.count; }
     static bool Stale(const Collider* c) {
         uint64_t sum;
         return Stale(c, sum);
@@ -164,7 +165,9 @@ void Tell(Collider* self, Collider* other, Message m) {
         }
         // A handler that deactivates its own object ends the messages to it.
         if (!selfRef || !otherRef || !go->activeInHierarchy() || go->IsDestroying()) return;
-        if (ColliderAccess::Stale(self)) {
+        // Components added or removed by the handler change the count; a full check of the
+        // list happens at the start of every message anyway.
+        if (go->Components().size() != ColliderAccess::CachedCount(self) && ColliderAccess::Stale(self)) {
             // Components came or went: carry on after the one just called in the new list.
             list = &ColliderAccess::Receivers(self);
             auto it = std::find(list->begin(), list->end(), called);
