@@ -3,6 +3,7 @@
 #include "characters/ProductData.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "state/GameManager.h"
 
 int StackCollector::KindOf(const Product* product) {
     const ProductData* data = product ? product->CurrentData() : nullptr;
@@ -119,5 +120,5 @@ void StackCollector::SetUpgradeLevel(int level) {
 
 void StackCollector::Vibrate() {
     if (!canVibrate) return;
-    // GameManager::Vibrate() is called here once the game manager exists.
+    if (GameManager* game = GameManager::Ins()) game->Vibrate();
 }
