@@ -1,6 +1,11 @@
 #include "app/FirstScene.h"
 
 #include "app/App.h"
+
+#include <filesystem>
+
+#include "state/map/MapFile.h"
+#include "state/map/MapKinds.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -14,6 +19,20 @@
 #include "state/GameManager.h"
 
 namespace Aisles {
+
+namespace {
+// "Map 12" -> 12; -1 for any other name.
+int MapIndexOfScene(const std::string& name) {
+    const std::string prefix = "Map ";
+    if (name.rfind(prefix, 0) != 0 || name.size() == prefix.size() || name.size() > prefix.size() + 4) return -1;
+    int index = 0;
+    for (size_t i = prefix.size(); i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9') return -1;
+        index = index * 10 + (name[i] - '0');
+    }
+    return index;
+}
+}  // namespace
 
 struct FirstScene::Impl {
     Engine::PrefsStore store;
@@ -43,15 +62,16 @@ bool FirstScene::Open(const Options& options, std::string& error) {
     }
     int mapCount = static_cast<int>(catalogue.maps.size());
 
-    // Until a map has its map file, "Map {0}" of a known map is an empty scene.
+    // "Map {0}" scenes come from data/maps/map{0}.json; a known map without a file yet is empty.
     Engine::SceneManager::AddResolver([mapCount](const std::string& name, Engine::Scene&) {
-        const std::string prefix = "Map ";
-        if (name.rfind(prefix, 0) != 0) return false;
+        int index = MapIndexOfScene(name);
+        if (index < 0 || index >= mapCount) return false;
+        if (!std::filesystem::exists(Maps::MapFilePath(index, Engine::Paths::DataDir()))) return true;
         try {
-            size_t used = 0;
-            int index = std::stoi(name.substr(prefix.size()), &used);
-            return used == name.size() - prefix.size() && index >= 0 && index < mapCount;
-        } catch (const std::exception&) {
+            Maps::BuildMap(Maps::LoadMapFile(index, Engine::Paths::DataDir()));
+            return true;
+        } catch (const Maps::MapError& e) {
+            Engine::Log::Error("{}", e.what());
             return false;
         }
     });
@@ -82,6 +102,18 @@ bool FirstScene::Open(const Options& options, std::string& error) {
         // A damaged store must not strand the player on a map that does not exist.
         Engine::Log::Warn("Stored map {} does not exist; starting on map 0", stored);
         GameManager::Ins()->SetCurrentMapIndex(0);
+    }
+
+    // A broken map stops the start with its message rather than hanging on the loading screen.
+    int startMap = GameManager::Ins()->CurrentMapIndex();
+    std::string startFile = Maps::MapFilePath(startMap, Engine::Paths::DataDir());
+    if (std::filesystem::exists(startFile)) {
+        try {
+            Maps::ValidateMap(Maps::LoadMapFile(startMap, Engine::Paths::DataDir()));
+        } catch (const Maps::MapError& e) {
+            error = e.what();
+            return false;
+        }
     }
 
     Engine::GameObject::Create("SplashScene")->AddComponent<SplashScene>();
