@@ -140,7 +140,8 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (!content) return;
     dragging = true;
-    pointerStartLocal = View()->ScreenToLocalPoint(e.position);
+    // From the press, not from where the drag threshold was crossed: content stays under the finger.
+    pointerStartLocal = View()->ScreenToLocalPoint(e.pressPosition);
     contentStartPosition = content->anchoredPosition();
 }
 

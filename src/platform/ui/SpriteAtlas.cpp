@@ -174,20 +174,20 @@ void PaintHand(Cell& c) {
         Circle({89, 67}, 11), Circle({104, 76}, 10), Box({76, 88}, {31, 22}, 17),  // palm
         Capsule({44, 98}, {30, 78}, 11),                                           // thumb
     });
-    Sdf cuff = Box({79, 114}, {27, 9}, 5);
+    Sdf cuff = Box({79, 111}, {27, 8}, 5);
     c.Layer(Grow(Union({hand, cuff}), 5), Solid(Ink));
     c.Layer(hand, Vertical(White, Color::Hex(0xE4E9F2), 10, 110));
     // Creases between the curled fingers.
     c.Layer(Capsule({80, 70}, {80, 76}, 1.6f), Solid(Color::Hex(0xB9C1CF)));
     c.Layer(Capsule({97, 76}, {97, 82}, 1.6f), Solid(Color::Hex(0xB9C1CF)));
     c.Layer(Capsule({62, 70}, {62, 78}, 1.6f), Solid(Color::Hex(0xB9C1CF)));
-    c.Layer(cuff, Vertical(Color::Hex(0x6FB1FF), Color::Hex(0x3D7FE0), 105, 123));
+    c.Layer(cuff, Vertical(Color::Hex(0x6FB1FF), Color::Hex(0x3D7FE0), 103, 119));
 }
 
 void PaintArrow(Cell& c) {
     Sdf arrow = Union({
-        Polygon({{64, 8}, {116, 60}, {12, 60}}, 3),
-        Box({64, 88}, {19, 34}, 6),
+        Polygon({{64, 13}, {115, 62}, {13, 62}}, 3),
+        Box({64, 90}, {19, 31}, 6),
     });
     c.Layer(Grow(arrow, 5), Solid(Ink));
     c.Layer(arrow, Solid(White));
@@ -256,22 +256,22 @@ void PaintLock(Cell& c) {
 }
 
 void PaintCart(Cell& c) {
-    Sdf basket = Polygon({{26, 30}, {118, 30}, {106, 82}, {38, 82}}, 4);
+    Sdf basket = Polygon({{32, 30}, {116, 30}, {104, 80}, {44, 80}}, 4);
     Sdf frame = Union({
-        Capsule({6, 20}, {22, 20}, 5),    // handle
-        Capsule({22, 20}, {38, 96}, 5),   // post down to the base
-        Capsule({38, 96}, {106, 96}, 5),  // base bar
+        Capsule({12, 20}, {26, 20}, 5),   // handle
+        Capsule({26, 20}, {42, 93}, 5),   // post down to the base
+        Capsule({42, 93}, {106, 93}, 5),  // base bar
     });
-    Sdf wheels = Union({Circle({46, 112}, 10), Circle({98, 112}, 10)});
+    Sdf wheels = Union({Circle({50, 109}, 10), Circle({98, 109}, 10)});
     c.Layer(Grow(Union({basket, frame, wheels}), 5), Solid(Ink));
     c.Layer(frame, Solid(Color::Hex(0xB9C1CF)));
-    c.Layer(basket, Vertical(Color::Hex(0x6CC4FF), Color::Hex(0x2F8FE8), 30, 82));
+    c.Layer(basket, Vertical(Color::Hex(0x6CC4FF), Color::Hex(0x2F8FE8), 30, 80));
     // Wire lines across the basket.
-    for (float x : {50.0f, 72.0f, 94.0f})
+    for (float x : {54.0f, 74.0f, 94.0f})
         c.Layer(Intersect(Box({x, 56}, {2.5f, 30}, 1), basket), Solid(Color(1, 1, 1, 0.45f)));
-    c.Layer(Intersect(Box({72, 56}, {60, 2.5f}, 1), basket), Solid(Color(1, 1, 1, 0.45f)));
+    c.Layer(Intersect(Box({74, 55}, {60, 2.5f}, 1), basket), Solid(Color(1, 1, 1, 0.45f)));
     c.Layer(wheels, Solid(Color::Hex(0x3B3F56)));
-    c.Layer(Union({Circle({46, 112}, 4), Circle({98, 112}, 4)}), Solid(Color::Hex(0xB9C1CF)));
+    c.Layer(Union({Circle({50, 109}, 4), Circle({98, 109}, 4)}), Solid(Color::Hex(0xB9C1CF)));
 }
 
 void PaintBox(Cell& c) {
