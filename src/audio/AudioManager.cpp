@@ -110,7 +110,7 @@ AudioItem* AudioManager::GetAudioItem() {
     // Players destroyed while queued read as empty and are skipped.
     while (!UnuseAudioItems.empty()) {
         AudioItem* item = UnuseAudioItems.front().Get();
-        UnuseAudioItems.erase(UnuseAudioItems.begin());
+        UnuseAudioItems.pop_front();
         if (item) return item;
     }
     return CreateAudioItem();
@@ -119,8 +119,9 @@ AudioItem* AudioManager::GetAudioItem() {
 void AudioManager::RecycleAudioItem(AudioItem* item) {
     if (!item) return;
     // A player queued twice would be handed to two callers at once.
-    if (std::find(UnuseAudioItems.begin(), UnuseAudioItems.end(), item) == UnuseAudioItems.end())
-        UnuseAudioItems.emplace_back(item);
+    bool queued = false;
+    for (size_t i = 0; i < UnuseAudioItems.size() && !queued; ++i) queued = UnuseAudioItems.at(i) == item;
+    if (!queued) UnuseAudioItems.emplace_back(item);
     item->gameObject()->SetActive(false);
 }
 

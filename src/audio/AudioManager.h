@@ -18,6 +18,7 @@
 
 #include "audio/AudioConstants.h"
 #include "audio/AudioItem.h"
+#include "foundation/FifoRing.h"
 #include "foundation/Singleton.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioDevice.h"
@@ -59,10 +60,8 @@ public:
 
     // Run time.
     Engine::Ref<AudioItem> bgAudioItem;
-    // Free players, first in first out. A vector rather than a deque: it stays as small as the most
-    // effects ever playing at once, and taking its front moves a few handles where a deque cycling
-    // as a queue frees and allocates blocks as it goes.
-    std::vector<Engine::Ref<AudioItem>> UnuseAudioItems;
+    // Free players, first in first out; cycling them allocates nothing once the ring has grown.
+    FifoRing<Engine::Ref<AudioItem>> UnuseAudioItems;
     // Identity (GetInstanceID) of the music clip playing; clip identities start at 1, so 0 is none.
     int playingBGMusicID = 0;
 

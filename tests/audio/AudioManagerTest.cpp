@@ -201,7 +201,7 @@ TEST_F(AudioTest, SameMusicClipKeepsPlayingAnotherRestartsTheMusicPlayer) {
     }
     EXPECT_TRUE(src->isPlaying());
     EXPECT_EQ(src->clip(), lookalike);
-    for (const Ref<AudioItem>& free : m->UnuseAudioItems) EXPECT_NE(free.Get(), player);
+    for (size_t i = 0; i < m->UnuseAudioItems.size(); ++i) EXPECT_NE(m->UnuseAudioItems.at(i).Get(), player);
 }
 
 // ---- The free queue of sound players -----------------------------------------------------------
