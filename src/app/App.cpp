@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/FirstScene.h"
+#include "platform/EngineSystems.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Random.h"
@@ -38,6 +39,7 @@ Game::Game(Options options) : opts(std::move(options)), state(std::make_unique<S
 
 Game::~Game() {
     if (started && !quit) Quit();
+    Engine::ResetEngineSystems();
     Engine::Runtime::Get().Reset();
 }
 
@@ -71,7 +73,9 @@ std::string ResolveDataDir(const Options& o) {
 }  // namespace
 
 bool Game::Start(std::string& error) {
+    Engine::ResetEngineSystems();
     Engine::Runtime::Get().Reset();
+    Engine::InstallEngineSystems();
     Engine::Log::SetLevel(opts.logLevel);
     std::string saveDir = opts.saveDir.empty() ? DefaultSaveDir() : opts.saveDir;
     if (!PrepareSaveDir(saveDir, error)) return false;

@@ -2,15 +2,29 @@
 // Test fixture: a fresh engine per test and a helper to run frames of game time.
 #include <gtest/gtest.h>
 
+#include "platform/EngineSystems.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/store/PrefsStore.h"
 
 namespace TestSupport {
 
 class EngineTest : public ::testing::Test {
 protected:
-    void SetUp() override { Engine::Runtime::Get().Reset(); }
-    void TearDown() override { Engine::Runtime::Get().Reset(); }
+    void SetUp() override {
+        Engine::ResetEngineSystems();
+        Engine::Runtime::Get().Reset();
+        Engine::InstallEngineSystems();
+        // Each test gets an empty in-memory store.
+        prefs = Engine::PrefsStore::OpenInMemory();
+        Engine::PlayerPrefs::SetStore(&prefs);
+    }
+    void TearDown() override {
+        Engine::ResetEngineSystems();
+        Engine::Runtime::Get().Reset();
+        Engine::PlayerPrefs::SetStore(nullptr);
+    }
 
     // Runs one frame of dt seconds (real time advances with it).
     void Frame(float dt = 1.0f / 60.0f) {
@@ -26,6 +40,7 @@ protected:
         Frames(n, dt);
     }
     double realTime = 0;
+    Engine::PrefsStore prefs = Engine::PrefsStore::OpenInMemory();
 };
 
 }  // namespace TestSupport
