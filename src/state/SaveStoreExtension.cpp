@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "platform/core/Log.h"
 #include "platform/store/PlayerPrefs.h"
 
 void SaveStoreExtension::SetBool(std::string_view key, bool value) {
@@ -15,20 +14,13 @@ bool SaveStoreExtension::GetBool(std::string_view key, bool defaultValue) {
 }
 
 void SaveStoreExtension::SetDateTime(std::string_view key, const Engine::DateTime& value) {
-    Engine::PlayerPrefs::SetString(key, "{\"value\":" + std::to_string(value.ToBinary()) + "}");
+    Engine::PlayerPrefs::SetString(key, Engine::JsonUtility::ToJson(JsonDateTime{value.ToBinary()}));
 }
 
 Engine::DateTime SaveStoreExtension::GetDateTime(std::string_view key, const Engine::DateTime& defaultValue) {
     std::string text = Engine::PlayerPrefs::GetString(key, "");
     if (text.empty()) return defaultValue;
-    try {
-        auto json = nlohmann::json::parse(text);
-        const auto& value = json.at("value");
-        if (!value.is_number_integer()) throw std::runtime_error("\"value\" is not a whole number");
-        return Engine::DateTime::FromBinary(value.get<int64_t>());
-    } catch (const std::exception& e) {
-        Engine::Log::Warn("Stored date under '{}' cannot be read ({}): {}; using the default", key, text,
-                          e.what());
-        return defaultValue;
-    }
+    JsonDateTime saved;
+    if (!Engine::JsonUtility::TryFromJson(text, saved, key)) return defaultValue;
+    return Engine::DateTime::FromBinary(saved.value);
 }
