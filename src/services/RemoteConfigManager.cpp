@@ -124,7 +124,7 @@ std::string RemoteConfigManager::FloatText(float value) {
     for (char c : mantissa)
         if (c != '.') digits += c;
     std::string out;
-    if (exponent >= 7 || exponent < -5) {
+    if (exponent >= 7 || exponent < -4) {
         out = digits.substr(0, 1);
         if (digits.size() > 1) out += "." + digits.substr(1);
         char exp[16];

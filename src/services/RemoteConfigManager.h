@@ -50,7 +50,7 @@ public:
     // The 64-bit value cut to 32 bits, as an unchecked conversion does.
     static int32_t CutToInt32(int64_t value);
     // The shortest text that reads back as the same float; exponent form (1E+20, 1E-05) outside
-    // 1e-5 <= |v| < 1e7.
+    // 1e-4 <= |v| < 1e7.
     static std::string FloatText(float value);
 
 private:
