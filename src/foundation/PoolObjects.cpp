@@ -79,7 +79,7 @@ size_t PoolObjects::QueuedCount(const std::string& poolName) const {
     auto it = instantiatedObjects.find(poolName);
     if (it == instantiatedObjects.end()) return 0;
     size_t n = 0;
-    for (auto& r : it->second)
-        if (r) ++n;
+    for (size_t i = 0; i < it->second.size(); ++i)
+        if (it->second.at(i)) ++n;
     return n;
 }

@@ -3,7 +3,7 @@
 // pool name is its name, so two templates of one name share a pool (the one spawned first is the
 // one copied). Copies are never destroyed by the pool; it grows to the largest number of copies
 // of a template that were out at once.
-#include <deque>
+#include "foundation/FifoRing.h"
 #include <string>
 #include <unordered_map>
 
@@ -56,5 +56,5 @@ private:
     RecylableObject* Take(const Engine::Template* tmpl);
 
     std::unordered_map<std::string, const Engine::Template*> templates;
-    std::unordered_map<std::string, std::deque<Engine::Ref<RecylableObject>>> instantiatedObjects;
+    std::unordered_map<std::string, FifoRing<Engine::Ref<RecylableObject>>> instantiatedObjects;
 };

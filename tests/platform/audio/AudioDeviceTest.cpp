@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -47,6 +48,10 @@ TEST(AudioDevice, FallsBackToHeadlessWhenTheOutputWillNotOpen) {
 // A renderer on its own thread, as in the SDL callback, while the main thread keeps starting
 // sources with clips only they hold and destroying them. Under AddressSanitizer this fails if the
 // renderer ever reads a clip that was freed; the playheads must still come back.
+// Unlike a sound card this renderer is not paced: in an optimised build it mixes minutes of sound
+// while the main thread runs its frames, so a plain 10 s clip would run out and rewind to 0 before
+// it is checked. The long-lived source loops instead; its length is not a whole number of blocks,
+// so a report almost never lands exactly on the loop point.
 TEST(AudioDevice, RendererThreadNeverOutlivesItsClips) {
     AudioBridge bridge;
     MixEngine engine;
@@ -64,7 +69,8 @@ TEST(AudioDevice, RendererThreadNeverOutlivesItsClips) {
         }
     });
     AudioSource longLived;
-    longLived.SetClip(Constant(kRate * 10, 0.2f));
+    longLived.SetClip(Constant(kRate * 10 + 1, 0.2f));
+    longLived.loop = true;
     longLived.Play();
     for (int frame = 0; frame < 200; ++frame) {
         {
@@ -79,8 +85,10 @@ TEST(AudioDevice, RendererThreadNeverOutlivesItsClips) {
         bridge.Publish();
         std::this_thread::yield();
     }
-    // Wait until the renderer has moved the long-lived source on.
-    for (int tries = 0; tries < 10000 && longLived.timeSamples() == 0; ++tries) {
+    // Wait until the renderer has moved the long-lived source on; the deadline only bounds a
+    // failure on a loaded machine.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (longLived.timeSamples() == 0 && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::microseconds(100));
         bridge.Collect();
     }
@@ -88,6 +96,7 @@ TEST(AudioDevice, RendererThreadNeverOutlivesItsClips) {
     renderer.join();
     bridge.ReleaseClips();
     EXPECT_GT(callbacks.load(), 0);
+    EXPECT_TRUE(longLived.isPlaying());
     EXPECT_GT(longLived.timeSamples(), 0);
     EXPECT_LE(worst, 1.0f);
 }
