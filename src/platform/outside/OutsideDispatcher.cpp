@@ -14,6 +14,7 @@ Ref<OutsideDispatcher> gCurrent;
 struct FrameEndListener {
     const void* owner;
     std::function<void()> fn;
+    bool removed = false;  // set when removed during a round; the entry goes after it
 };
 std::vector<FrameEndListener>& FrameEndListeners() {
     static auto* listeners = new std::vector<FrameEndListener>;  // outlives every static user
@@ -24,10 +25,26 @@ std::vector<FrameEndListener>& FrameEndListeners() {
 // by an earlier notification of the same round is not called.
 std::vector<std::pair<const void*, std::function<void()>>>* gDelivering = nullptr;
 
+bool gRunningListeners = false;
+bool gListenersRemoved = false;
+std::vector<FrameEndListener>& AddedWhileRunning() {
+    static auto* added = new std::vector<FrameEndListener>;
+    return *added;
+}
+
 void RunFrameEndListeners() {
-    // Copy: a listener may remove itself.
-    auto listeners = FrameEndListeners();
-    for (auto& l : listeners) l.fn();
+    // By index over the live list, so a frame costs no copy; removals during the round only mark.
+    auto& listeners = FrameEndListeners();
+    gRunningListeners = true;
+    for (size_t i = 0; i < listeners.size(); ++i)
+        if (!listeners[i].removed) listeners[i].fn();
+    gRunningListeners = false;
+    for (auto& l : AddedWhileRunning()) listeners.push_back(std::move(l));
+    AddedWhileRunning().clear();
+    if (gListenersRemoved) {
+        std::erase_if(listeners, [](const FrameEndListener& l) { return l.removed; });
+        gListenersRemoved = false;
+    }
 }
 }  // namespace
 
@@ -65,11 +82,20 @@ void OutsideDispatcher::Cancel(const void* owner) {
 }
 
 void OutsideDispatcher::AddFrameEndListener(const void* owner, std::function<void()> listener) {
-    FrameEndListeners().push_back({owner, std::move(listener)});
+    // Not into the list being walked: a reallocation would move the listener that is running.
+    (gRunningListeners ? AddedWhileRunning() : FrameEndListeners()).push_back({owner, std::move(listener)});
 }
 
 void OutsideDispatcher::RemoveFrameEndListener(const void* owner) {
-    std::erase_if(FrameEndListeners(), [owner](const FrameEndListener& l) { return l.owner == owner; });
+    auto& listeners = FrameEndListeners();
+    std::erase_if(AddedWhileRunning(), [owner](const FrameEndListener& l) { return l.owner == owner; });
+    if (gRunningListeners) {
+        for (auto& l : listeners)
+            if (l.owner == owner) l.removed = true;
+        gListenersRemoved = true;
+        return;
+    }
+    std::erase_if(listeners, [owner](const FrameEndListener& l) { return l.owner == owner; });
 }
 
 size_t OutsideDispatcher::PendingCount() {

@@ -62,3 +62,27 @@ TEST_F(OutsideDispatcherTest, AnEngineResetDropsTheQueue) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OutsideDispatcherTest, FrameEndListenersMayComeAndGoDuringARound) {
+    int self = 0, other = 0, added = 0;
+    int selfCalls = 0, otherCalls = 0, addedCalls = 0;
+    OutsideDispatcher::AddFrameEndListener(&self, [&] {
+        ++selfCalls;
+        OutsideDispatcher::RemoveFrameEndListener(&self);
+        OutsideDispatcher::AddFrameEndListener(&added, [&] { ++addedCalls; });
+    });
+    OutsideDispatcher::AddFrameEndListener(&other, [&] { ++otherCalls; });
+    OutsideDispatcher::Ensure();
+    Frames(3);
+    EXPECT_EQ(selfCalls, 1);
+    EXPECT_EQ(otherCalls, 3);
+    EXPECT_EQ(addedCalls, 2) << "a listener added during a round first hears the next one";
+    OutsideDispatcher::RemoveFrameEndListener(&other);
+    OutsideDispatcher::RemoveFrameEndListener(&added);
+    Frame();
+    EXPECT_EQ(otherCalls, 3);
+}
+
+}  // namespace
