@@ -2,6 +2,7 @@
 // and settings from the store and the remote service.
 #include <gtest/gtest.h>
 
+#include "platform/core/DateTimeText.h"
 #include "platform/core/Time.h"
 #include "platform/outside/LocalAdNetwork.h"
 #include "platform/store/PlayerPrefs.h"
@@ -365,6 +366,61 @@ TEST_F(AdManagerTest, RevenueIsReportedToAnalyticsAndAttribution) {
     EXPECT_EQ(analytics.revenue[0].currency, "USD");
     EXPECT_EQ(analytics.revenue[0].placement, "get_hat");
     EXPECT_EQ(analytics.revenue[0].revenue, 0.0125);
+}
+
+TEST_F(AdManagerTest, ReturningToTheAppKeepsItsBookkeeping) {
+    int64_t now = Engine::DateTime::UnixEpochTicks + 1740823200LL * Engine::DateTime::TicksPerSecond;
+    Engine::WallClock::SetSource([&] { return now; });
+    Engine::WallClock::SetFixedOffsetSeconds(3600);
+    AdsSetting s = TestSetting();
+    s.IsRefocusShowAds = true;
+    s.TimeBetweenRefocusShow = 30;
+    PlayerPrefs::SetString("LastTimeRefocusShow", "2025-03-01T11:00:00.0000000+01:00");
+    AdManager* m = MakeInitialisedAds(s);
+    EXPECT_EQ(Engine::DateTimeText::FormatRoundTrip(m->lastTimeRefocusShow),
+              "2025-03-01T11:00:00.0000000+01:00");
+
+    now += 20 * Engine::DateTime::TicksPerSecond;  // too soon: nothing changes
+    m->OnApplicationPause(true);
+    m->OnApplicationPause(false);
+    EXPECT_EQ(PlayerPrefs::GetString("LastTimeRefocusShow", ""), "2025-03-01T11:00:00.0000000+01:00");
+
+    now += 20 * Engine::DateTime::TicksPerSecond;  // left for an advert: the flag is used up
+    m->isAdsLeaveApp = true;
+    m->OnApplicationPause(false);
+    EXPECT_FALSE(m->isAdsLeaveApp);
+    EXPECT_EQ(PlayerPrefs::GetString("LastTimeRefocusShow", ""), "2025-03-01T11:00:00.0000000+01:00");
+
+    m->OnApplicationPause(false);  // a plain return: the time is stored
+    EXPECT_EQ(PlayerPrefs::GetString("LastTimeRefocusShow", ""), "2025-03-01T11:00:40.0000000+01:00");
+}
+
+TEST_F(AdManagerTest, UnreadableRefocusTimeCountsAsADayAgo) {
+    PlayerPrefs::SetString("LastTimeRefocusShow", "yesterday-ish");
+    TestSupport::LogCapture log;
+    AdManager* m = MakeAds();
+    double ago = Engine::DateTime::Now().SecondsSince(m->lastTimeRefocusShow);
+    EXPECT_NEAR(ago, 86400, 5);
+    EXPECT_TRUE(log.Contains("LastTimeRefocusShow"));
+}
+
+TEST_F(AdManagerTest, FirstAppOpenLoadOfTheFirstStartIsMarkedSkipped) {
+    AdsSetting s = TestSetting();
+    s.SkipAOAInFirstTimeLogin = true;
+    for (bool firstStart : {true, false}) {
+        SCOPED_TRACE(firstStart ? "first start" : "later start");
+        if (!firstStart) {
+            int stored = PlayerPrefs::GetInt(AdManager::IsSkippedAOAKey, 0);
+            TearDown();
+            SetUp();
+            PlayerPrefs::SetInt(AdManager::IsSkippedAOAKey, stored);
+        }
+        AdManager* m = MakeInitialisedAds(s);
+        ads.AppOpen.OnAdLoaded.Invoke("aoa-unit", ads.Info(AdFormat::AppOpen));
+        EXPECT_TRUE(m->showFirstOpen);
+        EXPECT_EQ(m->IsAOAOff, firstStart);
+        EXPECT_EQ(PlayerPrefs::GetInt(AdManager::IsSkippedAOAKey, 0), 1);
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/DateTime.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -201,6 +202,7 @@ protected:
         TestSupport::EngineTest::TearDown();
         Engine::OutsideServices::Reset();
         Engine::Log::SetEnabled(true);
+        Engine::WallClock::Reset();
     }
 
     // A manager made as the first scene makes it: inactive while its authored values go in.
