@@ -11,6 +11,7 @@
 
 #include "app/FirstScene.h"
 #include "platform/EngineSystems.h"
+#include "platform/core/DevMode.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Random.h"
@@ -87,6 +88,7 @@ bool Game::Start(std::string& error) {
     }
     Engine::Paths::SetDataDir(dataDir);
     Engine::Random::InitState(opts.seed);
+    Engine::DevMode::SetEnabled(opts.dev);
     if (!state->scene.Open(opts, error)) return false;
     started = true;
     return true;
