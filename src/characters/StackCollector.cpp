@@ -1,5 +1,8 @@
 #include "characters/StackCollector.h"
 
+#include "audio/AudioManager.h"
+#include "foundation/ListExtension.h"
+
 #include "characters/ProductData.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
@@ -59,6 +62,13 @@ void StackCollector::Collect(Product* objectToCollect) {
         marker->transform()->SetLocalPosition(GetMaxPosition());
     }
     ++collectedIDs[KindOf(objectToCollect)];
+    PlayRandomSound(collectSounds);
+}
+
+void StackCollector::PlayRandomSound(const std::vector<Engine::AudioClipPtr>& clips) {
+    if (clips.empty()) return;
+    Engine::AudioClipPtr clip = NuxExtension::ListExtension::RandomElement(clips);
+    if (AudioManager* audio = AudioManager::Ins()) audio->PlaySFX(clip);
 }
 
 Product* StackCollector::Pop(int id) {
@@ -77,6 +87,7 @@ Product* StackCollector::Pop(int id) {
     ReorderObjects();
     Vibrate();
     --collectedIDs[id];
+    PlayRandomSound(popSounds);
     return product;
 }
 
