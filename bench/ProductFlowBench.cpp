@@ -24,6 +24,7 @@
 #include "platform/core/Template.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/PrefsStore.h"
+#include "platform/tween/TweenManager.h"
 #include "state/DataIdentifier.h"
 #include "stations/DynamicPositionProductContainer.h"
 #include "stations/FixedPositionProductContainer.h"
@@ -200,6 +201,7 @@ void BM_ProductFlow(benchmark::State& state) {
     int onShelves = 0;
     for (Lane& lane : lanes) onShelves += lane.shelf->ProductCount();
     state.counters["onShelves"] = onShelves;
+    state.counters["liveTweens"] = TweenManager::Instance().ActiveCount();
 
     ResetEngineSystems();
     rt.Reset();

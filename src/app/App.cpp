@@ -11,6 +11,7 @@
 
 #include "app/FirstScene.h"
 #include "platform/EngineSystems.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/core/DevMode.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -34,7 +35,10 @@ std::string RunSummary::ToJson() const {
 
 struct Game::State {
     FirstScene scene;
+    std::unique_ptr<Engine::AudioDevice> audioDevice;
 };
+
+void Game::SetAudioDevice(std::unique_ptr<Engine::AudioDevice> device) { state->audioDevice = std::move(device); }
 
 Game::Game(Options options) : opts(std::move(options)), state(std::make_unique<State>()) {}
 
@@ -89,7 +93,7 @@ bool Game::Start(std::string& error) {
     Engine::Paths::SetDataDir(dataDir);
     Engine::Random::InitState(opts.seed);
     Engine::DevMode::SetEnabled(opts.dev);
-    if (!state->scene.Open(opts, error)) return false;
+    if (!state->scene.Open(opts, std::move(state->audioDevice), error)) return false;
     started = true;
     return true;
 }
@@ -189,6 +193,7 @@ int RunApp(int argc, char** argv, const FrontendFactory& frontendFactory) {
 
     auto wallStart = std::chrono::steady_clock::now();
     Game game(o);
+    if (frontend) game.SetAudioDevice(frontend->CreateAudioDevice());
     std::string error;
     if (!game.Start(error)) {
         std::cerr << "aisles: " << error << "\n";

@@ -13,7 +13,9 @@
 #include "platform/core/Runtime.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/PrefsStore.h"
+#include "audio/AudioManager.h"
 #include "foundation/PoolObjects.h"
+#include "platform/audio/AudioDevice.h"
 #include "services/SplashScene.h"
 #include "state/CatalogueLoader.h"
 #include "state/DataManager.h"
@@ -43,7 +45,7 @@ struct FirstScene::Impl {
 FirstScene::FirstScene() : impl(std::make_unique<Impl>()) {}
 FirstScene::~FirstScene() { Close(); }
 
-bool FirstScene::Open(const Options& options, std::string& error) {
+bool FirstScene::Open(const Options& options, std::unique_ptr<Engine::AudioDevice> audioDevice, std::string& error) {
     Engine::PrefsOpenResult opened = impl->store.Open(Engine::Paths::SaveDir());
     if (!opened) {
         error = opened.error;
@@ -96,6 +98,8 @@ bool FirstScene::Open(const Options& options, std::string& error) {
     Engine::GameObject* poolObject = manager("PoolObjects");
     poolObject->AddComponent<PoolObjects>()->needDontDestroy = true;
     poolObject->SetActive(true);
+
+    if (!AudioManager::Create(nullptr, std::move(audioDevice), error)) return false;
 
     if (options.map) {
         if (*options.map >= mapCount) {

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "platform/audio/AudioDevice.h"
+
 
 namespace Aisles {
 
@@ -15,7 +17,7 @@ public:
     FirstScene();
     ~FirstScene();
     // Opens the store in the save folder and builds the first scene.
-    bool Open(const Options& options, std::string& error);
+    bool Open(const Options& options, std::unique_ptr<Engine::AudioDevice> audioDevice, std::string& error);
     // After the quit notifications: the final commit, then the store closes.
     void Close();
     void FillSummary(RunSummary& summary) const;

@@ -1,5 +1,8 @@
 #include "characters/MoneyProduct.h"
 
+#include "audio/AudioManager.h"
+#include "foundation/ListExtension.h"
+
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "state/DataManager.h"
@@ -14,5 +17,9 @@ void MoneyProduct::OnPlayerCollect() {
         data->EarnMoneyInMap(1);
     } else {
         Engine::Log::Error("A money piece was collected with no data store to credit");
+    }
+    if (!collectSound.empty()) {
+        Engine::AudioClipPtr clip = NuxExtension::ListExtension::RandomElement(collectSound);
+        if (AudioManager* audio = AudioManager::Ins()) audio->PlaySFX(clip);
     }
 }

@@ -1,8 +1,12 @@
 #include "characters/StackCollector.h"
 
+#include "audio/AudioManager.h"
+#include "foundation/ListExtension.h"
+
 #include "characters/ProductData.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "state/GameManager.h"
 
 int StackCollector::KindOf(const Product* product) {
     const ProductData* data = product ? product->CurrentData() : nullptr;
@@ -58,6 +62,13 @@ void StackCollector::Collect(Product* objectToCollect) {
         marker->transform()->SetLocalPosition(GetMaxPosition());
     }
     ++collectedIDs[KindOf(objectToCollect)];
+    PlayRandomSound(collectSounds);
+}
+
+void StackCollector::PlayRandomSound(const std::vector<Engine::AudioClipPtr>& clips) {
+    if (clips.empty()) return;
+    Engine::AudioClipPtr clip = NuxExtension::ListExtension::RandomElement(clips);
+    if (AudioManager* audio = AudioManager::Ins()) audio->PlaySFX(clip);
 }
 
 Product* StackCollector::Pop(int id) {
@@ -76,6 +87,7 @@ Product* StackCollector::Pop(int id) {
     ReorderObjects();
     Vibrate();
     --collectedIDs[id];
+    PlayRandomSound(popSounds);
     return product;
 }
 
@@ -119,5 +131,5 @@ void StackCollector::SetUpgradeLevel(int level) {
 
 void StackCollector::Vibrate() {
     if (!canVibrate) return;
-    // GameManager::Vibrate() is called here once the game manager exists.
+    if (GameManager* game = GameManager::Ins()) game->Vibrate();
 }

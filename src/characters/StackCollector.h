@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/audio/AudioClip.h"
 // What every character (and a car customer's car) carries: products stacked as children of the
 // collector, index 0 at the bottom. It takes one product at a time and flies it to its place,
 // counts the carried products by kind, gives back the most recent product of a kind or the top
@@ -20,6 +21,8 @@ public:
     Engine::Ref<Engine::GameObject> maxObject;  // the full marker, a child of the collector; may be absent
     bool canVibrate = false;                    // vibrate when a collected product lands and on every pop
     float timeCollect = 0.3f;                   // flight time of a collected product
+    std::vector<Engine::AudioClipPtr> collectSounds;  // one plays at random when a product is collected
+    std::vector<Engine::AudioClipPtr> popSounds;      // one plays at random when a product is popped by kind
     bool alwayInCarryingState = false;          // the owner keeps its carrying pose while empty
 
     // Raised at the start of every Collect.
@@ -73,6 +76,7 @@ protected:
     std::map<int, int> collectedIDs;
 
 private:
+    static void PlayRandomSound(const std::vector<Engine::AudioClipPtr>& clips);
     void Vibrate();
     static int KindOf(const Product* product);
 };

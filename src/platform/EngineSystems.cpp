@@ -1,5 +1,6 @@
 #include "platform/EngineSystems.h"
 
+#include "platform/audio/AudioOutput.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
 #include "platform/tween/TweenManager.h"
@@ -16,6 +17,11 @@ void InstallEngineSystems() {
     gHooks.push_back(rt.AddHook(FramePhase::Tweens, [] {
         TweenManager::Instance().Update(Time::deltaTime(), Time::unscaledDeltaTime());
     }));
+    // After LateUpdate, so the device hears everything the frame asked for. Unscaled time: a sound
+    // card keeps playing while the game is paused, and the headless device does the same.
+    gHooks.push_back(rt.AddHook(FramePhase::Render, [] { AudioOutput::Advance(Time::unscaledDeltaTime()); }));
+    // The sound card is let go before the front end shuts SDL down.
+    gHooks.push_back(rt.AddHook(FramePhase::Quit, [] { AudioOutput::Close(); }));
 }
 
 void ResetEngineSystems() {
@@ -23,6 +29,7 @@ void ResetEngineSystems() {
     for (int id : gHooks) rt.RemoveHook(id);
     gHooks.clear();
     TweenManager::Instance().KillAll();
+    AudioOutput::Close();
 }
 
 }  // namespace Engine

@@ -1,5 +1,7 @@
 #include "stations/MoneyContainer.h"
 
+#include "platform/core/DevMode.h"
+#include "platform/input/Input.h"
 #include "state/DataKeys.h"
 #include "state/SaveStoreExtension.h"
 
@@ -17,4 +19,9 @@ void MoneyContainer::Load() {
     if (key.empty() || SaveStoreExtension::GetBool(key, false)) return;
     for (int i = 0; i < defaultMoney; ++i) GenerateObject();
     SaveStoreExtension::SetBool(key, true);
+}
+
+void MoneyContainer::Update() {
+    if (!Engine::DevMode::ShortcutsAllowed() || !Engine::Input::GetKeyDown(Engine::Key::G)) return;
+    for (int i = 0; i < kShortcutPieces; ++i) GenerateObject();
 }

@@ -13,8 +13,11 @@ public:
     void OnPlayerStay(StackCollector* playerCollector, const PlayerCollect& playerCollect) override;
     // The base Load; then the starting money unless "GENERATE_FIRST_MONEY" + UniqueID reads 1.
     void Load() override;
+    // A test shortcut: the key G puts ten pieces on the heap, in debug builds and with --dev only.
+    void Update() override;
 
     static constexpr int kPiecesPerTick = 3;
+    static constexpr int kShortcutPieces = 10;
 
 private:
     std::string firstMoneyKey;

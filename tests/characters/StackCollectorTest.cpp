@@ -6,6 +6,9 @@
 #include "characters/DynamicPositionsCollector.h"
 #include "characters/FixedPositionsCollector.h"
 #include "platform/core/GameObject.h"
+#include "platform/outside/Haptics.h"
+#include "state/DataManager.h"
+#include "state/GameManager.h"
 #include "support/ProductsFixture.h"
 
 using namespace Engine;
@@ -182,6 +185,71 @@ TEST_F(StackCollectorTest, UpgradeLevelSetsCapacityAndColumnAndRefreshesTheMarke
     EXPECT_TRUE(MarkerShown(c));
     c->SetUpgradeLevel(3);
     EXPECT_FALSE(MarkerShown(c));
+}
+
+struct CountingHaptics : Haptics {
+    int impulses = 0;
+    std::vector<int>* log = nullptr;
+    void HeavyImpulse() override {
+        ++impulses;
+        if (log) log->push_back(1);
+    }
+};
+
+class VibratingCollectorTest : public StackCollectorTest {
+protected:
+    void SetUp() override {
+        StackCollectorTest::SetUp();
+        for (const char* name : {"DataManager", "GameManager"}) {
+            auto* go = GameObject::Create(name, nullptr, false);
+            if (std::string(name) == "DataManager")
+                go->AddComponent<DataManager>();
+            else
+                go->AddComponent<GameManager>();
+            go->SetActive(true);
+        }
+        Haptics::SetCurrent(&haptics);
+    }
+    void TearDown() override {
+        Haptics::SetCurrent(nullptr);
+        StackCollectorTest::TearDown();
+    }
+    CountingHaptics haptics;
+};
+
+TEST_F(VibratingCollectorTest, TheDeviceVibratesWhenAProductLandsAndOnEveryPop) {
+    DynamicPositionsCollector* c = MakeCollector();
+    c->canVibrate = true;
+    std::vector<int> order;  // 1: vibration, 2: empty callback
+    haptics.log = &order;
+    c->OnEmptyObject.Add([&] { order.push_back(2); });
+
+    c->Collect(Spawn(*apple));
+    c->Collect(Spawn(*bread));
+    EXPECT_EQ(haptics.impulses, 0) << "not before landing";
+    RunFor(c->timeCollect + 0.05f);
+    EXPECT_EQ(haptics.impulses, 2);
+
+    EXPECT_EQ(c->Pop(99), nullptr);
+    EXPECT_EQ(haptics.impulses, 2) << "a kind not carried: no vibration";
+    c->PopLast();
+    EXPECT_EQ(haptics.impulses, 3);
+    order.clear();
+    c->Pop(apple->ID);
+    EXPECT_EQ(order, (std::vector<int>{2, 1})) << "the empty callback comes before the pop vibration";
+    c->PopLast();
+    EXPECT_EQ(haptics.impulses, 4) << "nothing taken, nothing felt";
+    c->Collect(Spawn(*apple));
+    // The taker moves what it got; here it goes back to the pool, which ends its flight.
+    for (Product* p : c->PopAll()) p->Recyle();
+    EXPECT_EQ(haptics.impulses, 4) << "PopAll does not vibrate";
+
+    // A collector that may not vibrate (a customer's) never does.
+    DynamicPositionsCollector* quiet = MakeCollector(10, "Customer");
+    quiet->Collect(Spawn(*apple));
+    RunFor(0.5f);
+    quiet->PopLast();
+    EXPECT_EQ(haptics.impulses, 4);
 }
 
 class FixedCollectorTest : public StackCollectorTest {

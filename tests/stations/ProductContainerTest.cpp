@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "characters/DynamicPositionsCollector.h"
+#include "platform/core/DevMode.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
 #include "platform/store/PlayerPrefs.h"
 #include "stations/DynamicPositionProductContainer.h"
 #include "stations/FixedPositionProductContainer.h"
@@ -359,6 +361,28 @@ TEST_F(ContainerTest, StartingMoneyIsGivenOncePerSave) {
     Object::Destroy(c->gameObject());
     Frame();
     EXPECT_EQ(make()->ProductCount(), 25);
+}
+
+TEST_F(ContainerTest, KeyGAddsTenPiecesWhereShortcutsAreAllowed) {
+    auto* c = Dynamic<MoneyContainer>(*money, false, false);
+    Started(c);
+    Input::SetKeyState(Key::G, true);
+    Frame();
+    Frame();
+    // Once per press, on the frame it went down.
+    EXPECT_EQ(c->ProductCount(), DevMode::ShortcutsAllowed() ? 10 : 0);
+    Input::SetKeyState(Key::G, false);
+    Frame();
+#ifdef AISLES_DEBUG_BUILD
+    EXPECT_TRUE(DevMode::ShortcutsAllowed()) << "debug builds always have the shortcuts";
+#else
+    EXPECT_FALSE(DevMode::ShortcutsAllowed());
+    DevMode::SetEnabled(true);
+    Input::SetKeyState(Key::G, true);
+    Frame();
+    DevMode::SetEnabled(false);
+    EXPECT_EQ(c->ProductCount(), 10);
+#endif
 }
 
 TEST_F(ContainerTest, AContainerWithoutAnIdentityWorksButSavesNothing) {

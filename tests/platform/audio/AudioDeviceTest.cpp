@@ -8,9 +8,15 @@
 
 #include "AudioTestSupport.h"
 #include "platform/audio/AudioBridge.h"
+#include "platform/audio/AudioOutput.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSourceComponent.h"
 #include "platform/audio/HeadlessAudioDevice.h"
 #include "platform/audio/MixEngine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Time.h"
+#include "support/EngineFixture.h"
 
 using namespace Engine;
 using namespace AudioTest;
@@ -99,4 +105,33 @@ TEST(AudioDevice, RendererThreadNeverOutlivesItsClips) {
     EXPECT_TRUE(longLived.isPlaying());
     EXPECT_GT(longLived.timeSamples(), 0);
     EXPECT_LE(worst, 1.0f);
+}
+
+// The run's output, as the app opens it: the engine's frame hook moves it on by each frame's
+// unscaled time (so a paused game still hears its sounds end), and the quit path closes it.
+class AudioOutputTest : public TestSupport::EngineTest {};
+
+TEST_F(AudioOutputTest, TheFrameHookAdvancesTheRunsOutputUntilQuit) {
+    AudioDevice& device = AudioOutput::Open(std::make_unique<FailingDevice>());
+    EXPECT_STREQ(device.name(), "headless");
+    EXPECT_EQ(AudioOutput::Device(), &device);
+    AudioSourceComponent* source = GameObject::Create("speaker")->AddComponent<AudioSourceComponent>();
+    source->SetClip(Constant(kRate / 10, 0.1f));  // 0.1 s
+    source->Play();
+    Time::SetTimeScale(0.0f);
+    Frames(5);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_NEAR(source->time(), 5.0f / 60.0f, 1e-4f);
+    Frames(2);
+    EXPECT_FALSE(source->isPlaying());
+
+    // Deactivating the object silences its source.
+    source->Play();
+    Frame();
+    source->gameObject()->SetActive(false);
+    EXPECT_FALSE(source->isPlaying());
+
+    Runtime::Get().Quit();
+    EXPECT_EQ(AudioOutput::Device(), nullptr);
+    Frame();  // nothing left to advance, nothing fails
 }
