@@ -87,12 +87,21 @@ bool NavMeshSurface::BuildFromInput(const NavMeshBuildInput& input) {
         Log::Error("navigation: the map's mesh could not be built: {}", world.LastError());
         return false;
     }
-    // Obstacles standing at map load are part of the map as the player first sees it.
-    if (Active() == this) {
-        for (size_t i = 0; i < NavRegistry::Obstacles().size(); ++i) NavRegistry::Obstacles()[i]->Sync(*this);
-        world.Mesh().FlushTiles();
-    }
+    CutInObstacles();
     return true;
+}
+
+// Obstacles standing at map load are part of the map as the player first sees it: no frame
+// walks on a mesh still waiting for their tiles.
+void NavMeshSurface::CutInObstacles() {
+    if (!IsBuilt() || Active() != this) return;
+    const auto& obstacles = NavRegistry::Obstacles();
+    for (size_t i = 0; i < obstacles.size(); ++i) obstacles[i]->Sync(*this);
+    world.Mesh().FlushTiles();
+}
+
+void NavMeshSurface::Start() {
+    CutInObstacles();
 }
 
 NavMeshSurface* NavMeshSurface::Active() {

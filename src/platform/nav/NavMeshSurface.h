@@ -38,11 +38,16 @@ public:
     // One navigation step of the active surface (the frame loop calls it).
     static void StepActive(float dt);
 
+    // A surface built while its map was still inactive cuts in the obstacles that came up with
+    // the map before anything walks.
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
     ~NavMeshSurface() override;
 
 private:
+    void CutInObstacles();
+
     NavWorld world;
 };
 
