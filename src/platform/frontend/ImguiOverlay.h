@@ -18,14 +18,15 @@ public:
     void Toggle() { visible = !visible; }
     bool IsVisible() const { return visible; }
     // Whether the overlay takes this event away from the game (pointers over its windows).
-    bool WantsEvent(const WindowEvent& e) const;
+    bool WantsEvent(const WindowEvent& e);
     // Draws over the current frame; frameSeconds is the last frame's length.
     void Draw(int width, int height, double frameSeconds);
 
 private:
     bool started = false;
     bool visible = false;
-    bool wantsPointer = false;
+    bool wantsPointer = false;  // the mouse is over an overlay window
+    bool ownsPress = false;     // the mouse button went down on the overlay
 };
 
 }  // namespace Engine
