@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/Transform.h"
+#include "platform/core/GameObject.h"
 
 namespace Engine {
 

@@ -1,7 +1,7 @@
 #include "platform/scene/SceneRenderer.h"
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Matrix4x4.h"
-#include "platform/core/Transform.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/DirectionalLight.h"
 #include "platform/scene/MeshRenderer.h"

@@ -29,7 +29,7 @@ void Canvas::OnDisable() {
     if (rect && rect->attachedCanvas == this) rect->attachedCanvas = nullptr;
     if (rect && rect->drivenByCanvas) {
         rect->drivenByCanvas = false;
-        RectTransform::MarkLayoutDirty();
+        rect->SettingsChanged();
     }
 }
 
@@ -58,13 +58,13 @@ void Canvas::FitToScreen() {
     if (!isRootCanvas()) {
         if (rt->drivenByCanvas) {
             rt->drivenByCanvas = false;
-            RectTransform::MarkLayoutDirty();
+            rt->SettingsChanged();
         }
         return;
     }
     if (!rt->drivenByCanvas) {
         rt->drivenByCanvas = true;
-        RectTransform::MarkLayoutDirty();
+        rt->SettingsChanged();
     }
     float s = scaleFactor();
     Vector2 screen = Screen::size();

@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/LayoutUtility.h"
 
 namespace Engine::UI {
 
@@ -20,11 +21,13 @@ void Graphic::Awake() {
 
 void Graphic::OnEnable() {
     rectTransform()->attachedGraphic = this;
+    if (auto* e = dynamic_cast<ILayoutElement*>(this)) rect->AttachLayoutElement(e);
     RectTransform::MarkLayoutDirty();
 }
 
 void Graphic::OnDisable() {
     if (rect && rect->attachedGraphic == this) rect->attachedGraphic = nullptr;
+    if (auto* e = dynamic_cast<ILayoutElement*>(this); e && rect) rect->DetachLayoutElement(e);
     RectTransform::MarkLayoutDirty();
 }
 

@@ -10,11 +10,6 @@ void LayoutElement::HashSettings(LayoutHash& h) const {
     h.Mix(ignoreLayout);
 }
 
-bool LayoutUtility::IgnoresLayout(const RectTransform* rt) {
-    auto* e = rt->GetComponent<LayoutElement>();
-    return e && e->isActiveAndEnabled() && e->ignoreLayout;
-}
-
 void ContentSizeFitter::HashSettings(LayoutHash& h) const {
     h.Mix(static_cast<int>(horizontalFit));
     h.Mix(static_cast<int>(verticalFit));

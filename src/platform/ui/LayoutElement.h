@@ -18,6 +18,7 @@ public:
     float GetPreferredSize(int axis) const override { return axis == 0 ? preferredWidth : preferredHeight; }
     float GetFlexibleSize(int axis) const override { return axis == 0 ? flexibleWidth : flexibleHeight; }
     int layoutPriority() const override { return 1; }
+    bool ignoresLayout() const override { return ignoreLayout; }
     void HashSettings(LayoutHash& h) const override;
 };
 

@@ -16,10 +16,8 @@ float Query(const RectTransform* rt, int axis, Property prop) {
     float best = -1;
     int bestPriority = 0;
     bool any = false;
-    for (const auto& c : rt->gameObject()->Components()) {
-        auto* e = dynamic_cast<const ILayoutElement*>(c.get());
-        if (!e) continue;
-        if (auto* b = dynamic_cast<const Behaviour*>(c.get()); b && !b->isActiveAndEnabled()) continue;
+    for (int i = 0; i < rt->layoutElementCount(); ++i) {
+        const ILayoutElement* e = rt->layoutElement(i);
         float v = prop == Property::Min         ? e->GetMinSize(axis)
                   : prop == Property::Preferred ? e->GetPreferredSize(axis)
                                                 : e->GetFlexibleSize(axis);
@@ -64,12 +62,20 @@ void LayoutBehaviour::Awake() {
 
 void LayoutBehaviour::OnEnable() {
     enabled.push_back(this);
+    if (auto* e = dynamic_cast<ILayoutElement*>(this)) rectTransform()->AttachLayoutElement(e);
     RectTransform::MarkLayoutDirty();
 }
 
 void LayoutBehaviour::OnDisable() {
     std::erase(enabled, this);
+    if (auto* e = dynamic_cast<ILayoutElement*>(this)) rectTransform()->DetachLayoutElement(e);
     RectTransform::MarkLayoutDirty();
+}
+
+bool LayoutUtility::IgnoresLayout(const RectTransform* rt) {
+    for (int i = 0; i < rt->layoutElementCount(); ++i)
+        if (rt->layoutElement(i)->ignoresLayout()) return true;
+    return false;
 }
 
 void LayoutRebuilder::Update() {

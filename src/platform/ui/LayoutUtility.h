@@ -25,6 +25,8 @@ public:
     virtual float GetFlexibleSize(int axis) const { return -1; }
     // Among the elements on one object, the highest priority with an opinion wins.
     virtual int layoutPriority() const { return 0; }
+    // Takes its object out of its parent group's layout.
+    virtual bool ignoresLayout() const { return false; }
 };
 
 namespace LayoutUtility {

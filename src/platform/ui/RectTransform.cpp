@@ -13,9 +13,32 @@ float& At(Vector2& v, int axis) {
 }
 }  // namespace
 
+RectTransform::RectTransform() {
+    ++structureVersion;
+}
+
 RectTransform::~RectTransform() {
     // Children cache a pointer to their parent's rectangle; make them look it up again.
+    ++structureVersion;
     MarkLayoutDirty();
+}
+
+void RectTransform::AttachLayoutElement(ILayoutElement* e) {
+    for (int i = 0; i < layoutCount; ++i)
+        if (layoutElements[i] == e) return;
+    // More than a handful of layout components on one object is not a layout anyone means.
+    if (layoutCount < MaxLayoutElements) layoutElements[layoutCount++] = e;
+    MarkLayoutDirty();
+}
+
+void RectTransform::DetachLayoutElement(ILayoutElement* e) {
+    for (int i = 0; i < layoutCount; ++i) {
+        if (layoutElements[i] != e) continue;
+        for (int j = i + 1; j < layoutCount; ++j) layoutElements[j - 1] = layoutElements[j];
+        layoutElements[--layoutCount] = nullptr;
+        MarkLayoutDirty();
+        return;
+    }
 }
 
 RectTransform* RectTransform::Ensure(GameObject* go) {
@@ -27,20 +50,35 @@ RectTransform* RectTransform::Ensure(GameObject* go) {
 void RectTransform::Refresh() const {
     const Transform* t = transform();
     const Transform* p = t ? t->parent() : nullptr;
-    if (cachedVersion == layoutVersion && cachedParent == p) return;
-    cachedParent = p;
-    cachedParentRect = p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+    if (p != cachedParent || seenStructure != structureVersion) {
+        cachedParent = p;
+        cachedParentRect = p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+        seenStructure = structureVersion;
+        seenSettings = 0;  // recompute
+    }
+    const RectTransform* parent = drivenByCanvas ? nullptr : cachedParentRect;
+    uint64_t parentResult = 0;
+    if (parent) {
+        parent->Refresh();
+        parentResult = parent->resultStamp;
+    }
+    if (seenSettings == settingsStamp && seenParentResult == parentResult) return;
     Vector2 parentMin, parentSize;
-    if (!drivenByCanvas && cachedParentRect) {
-        Rect pr = cachedParentRect->rect();
-        parentMin = {pr.x, pr.y};
-        parentSize = {pr.width, pr.height};
+    if (parent) {
+        parentSize = parent->cachedSize;
+        parentMin = {-parent->pivotValue.x * parentSize.x, -parent->pivotValue.y * parentSize.y};
     }
     Vector2 amin = parentMin + Vector2::Scale(parentSize, anchorMinValue);
     Vector2 amax = parentMin + Vector2::Scale(parentSize, anchorMaxValue);
-    cachedSize = (amax - amin) + sizeDeltaValue;
+    Vector2 size = (amax - amin) + sizeDeltaValue;
     cachedAnchorRef = amin + Vector2::Scale(amax - amin, pivotValue);
-    cachedVersion = layoutVersion;
+    if (size != cachedSize || pivotValue != cachedPivot || resultStamp == 0) {
+        cachedSize = size;
+        cachedPivot = pivotValue;
+        resultStamp = nextResultStamp++;
+    }
+    seenSettings = settingsStamp;
+    seenParentResult = parentResult;
 }
 
 RectTransform* RectTransform::parentRect() const {
@@ -99,7 +137,7 @@ void RectTransform::SetAnchorMin(Vector2 v) {
     if (v == anchorMinValue) return;
     SyncPosition();
     anchorMinValue = v;
-    MarkLayoutDirty();
+    SettingsChanged();
     SyncPosition();
 }
 
@@ -107,7 +145,7 @@ void RectTransform::SetAnchorMax(Vector2 v) {
     if (v == anchorMaxValue) return;
     SyncPosition();
     anchorMaxValue = v;
-    MarkLayoutDirty();
+    SettingsChanged();
     SyncPosition();
 }
 
@@ -116,7 +154,7 @@ void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
     SyncPosition();
     anchorMinValue = min;
     anchorMaxValue = max;
-    MarkLayoutDirty();
+    SettingsChanged();
     SyncPosition();
 }
 
@@ -124,7 +162,7 @@ void RectTransform::SetPivot(Vector2 v) {
     if (v == pivotValue) return;
     SyncPosition();
     pivotValue = v;
-    MarkLayoutDirty();
+    SettingsChanged();
     SyncPosition();
 }
 
@@ -132,7 +170,7 @@ void RectTransform::SetSizeDelta(Vector2 v) {
     if (v == sizeDeltaValue) return;
     SyncPosition();
     sizeDeltaValue = v;
-    MarkLayoutDirty();
+    SettingsChanged();
     SyncPosition();
 }
 

@@ -33,6 +33,7 @@ class Graphic;
 class CanvasGroup;
 class RectMask2D;
 class Canvas;
+class ILayoutElement;
 
 enum class Axis : int { Horizontal = 0, Vertical = 1 };
 enum class Edge : int { Left, Right, Top, Bottom };
@@ -94,6 +95,7 @@ public:
     // Geometry without syncing the ancestors (for walks that already did).
     ScreenGeometry GeometryInWalk() const;
 
+    RectTransform();
     ~RectTransform() override;
 
     // What is on this object, kept up to date by those components as they are enabled.
@@ -101,6 +103,11 @@ public:
     CanvasGroup* group() const { return attachedGroup; }
     RectMask2D* mask() const { return attachedMask; }
     Canvas* canvas() const { return attachedCanvas; }
+    // The enabled layout elements on this object (texts, images, groups, layout elements).
+    int layoutElementCount() const { return layoutCount; }
+    ILayoutElement* layoutElement(int i) const { return layoutElements[i]; }
+    void AttachLayoutElement(ILayoutElement* e);
+    void DetachLayoutElement(ILayoutElement* e);
 
     static uint64_t LayoutVersion() { return layoutVersion; }
     static void MarkLayoutDirty() { ++layoutVersion; }
@@ -122,11 +129,18 @@ private:
     Vector2 sizeDeltaValue{100, 100};
     mutable Vector2 anchoredPos;
 
-    // Cache of the layout, valid while the version and parent match.
-    mutable uint64_t cachedVersion = 0;
+    // Cache of the layout: valid while this element's settings, its parent and the parent's
+    // result are what they were when it was computed. Changing one element only makes its
+    // subtree recompute, lazily.
+    mutable uint64_t settingsStamp = 1;  // bumped by every change of anchors, pivot or size
+    mutable uint64_t seenSettings = 0;
+    mutable uint64_t seenParentResult = 0;
+    mutable uint64_t seenStructure = 0;
+    mutable uint64_t resultStamp = 0;  // new value whenever size or pivot came out different
     mutable const Transform* cachedParent = nullptr;
     mutable RectTransform* cachedParentRect = nullptr;
-    mutable Vector2 cachedSize;
+    mutable Vector2 cachedSize{-1e30f, -1e30f};
+    mutable Vector2 cachedPivot;
     mutable Vector2 cachedAnchorRef;
     // The local position last written, to tell our writes from moves made through the Transform.
     mutable Vector2 writtenLocal;
@@ -138,8 +152,19 @@ private:
     CanvasGroup* attachedGroup = nullptr;
     RectMask2D* attachedMask = nullptr;
     Canvas* attachedCanvas = nullptr;
+    static constexpr int MaxLayoutElements = 6;
+    ILayoutElement* layoutElements[MaxLayoutElements] = {};
+    int layoutCount = 0;
+
+    void SettingsChanged() {
+        ++settingsStamp;
+        MarkLayoutDirty();
+    }
 
     static inline uint64_t layoutVersion = 1;
+    // Bumped when a rectangle transform is created or destroyed (a parent may have gained or lost one).
+    static inline uint64_t structureVersion = 1;
+    static inline uint64_t nextResultStamp = 1;
 };
 
 }  // namespace Engine::UI
