@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "audio/AudioManager.h"
 #include "characters/ProductData.h"
 #include "characters/StackCollector.h"
 #include "foundation/CoinMath.h"
@@ -100,6 +101,7 @@ void CashierDesk::Update() {
 }
 
 void CashierDesk::Payout(int money, Engine::Transform* cashPosition) {
+    if (AudioManager* audio = AudioManager::Ins()) audio->PlaySFX(cashAudio);
     isPacking = false;
     ::MoneyContainer* heap = moneyContainer.Get();
     if (!heap) {
