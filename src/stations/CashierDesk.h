@@ -65,7 +65,13 @@ public:
 
 private:
     Engine::Transform* PlaceFor(int queueIndex) const;
+    // The box reports done: the customer takes it home, the others move up.
+    void OnPacked();
     void Payout(int money, Engine::Transform* cashPosition);
 
     std::deque<CustomerRef> queingCustomers;
+    // The running sale.
+    Engine::Ref<PackagingBox> saleBox;
+    CustomerRef saleCustomer;
+    int saleMoney = 0;
 };

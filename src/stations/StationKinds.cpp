@@ -280,11 +280,16 @@ std::vector<std::string> PointsOf(const Maps::MapDefinition& map, const PointKin
 // they were placed) and take the station's tag; then `collect` gathers them.
 void AdoptPoints(BuildContext& ctx, const PointKind& point, std::vector<std::string> names, Transform* holder,
                  std::function<void()> collect) {
-    ctx.links.push_back([&ctx, point, names = std::move(names), holder, collect = std::move(collect)] {
+    ctx.links.push_back([&ctx, &point, names = std::move(names), holder, collect = std::move(collect)] {
         for (const std::string& name : names) {
             GameObject* go = ctx.objects.at(name);
             go->transform()->SetParent(holder, true);
+            // Hidden and revealed with its station from now on, whatever its own entry said.
+            go->SetActive(true);
             if (*point.tag) go->SetTag(point.tag);
+            if (&point != &kProductSlot)
+                StationLooks::FloorMark(go->transform(), "Mark", Color(1, 1, 1, 0.35f), {}, {0.55f, 0.55f},
+                                        true);
         }
         collect();
     });
