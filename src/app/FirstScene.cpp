@@ -15,6 +15,7 @@
 #include "audio/AudioManager.h"
 #include "foundation/PoolObjects.h"
 #include "platform/audio/AudioDevice.h"
+#include "services/ServicesSetup.h"
 #include "services/SplashScene.h"
 #include "state/CatalogueLoader.h"
 #include "state/DataManager.h"
@@ -95,6 +96,7 @@ bool FirstScene::Open(const Options& options, std::unique_ptr<Engine::AudioDevic
     poolObject->SetActive(true);
 
     if (!AudioManager::Create(nullptr, std::move(audioDevice), error)) return false;
+    API::CreateServiceManagers();
 
     if (options.map) {
         if (*options.map >= mapCount) {
