@@ -6,6 +6,7 @@
 
 #include "state/map/MapFile.h"
 #include "state/map/MapKinds.h"
+#include "state/map/MapNavigation.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -65,6 +66,10 @@ bool FirstScene::Open(const Options& options, std::unique_ptr<Engine::AudioDevic
     }
     int mapCount = static_cast<int>(catalogue.maps.size());
 
+    // Every map's environment: its navigation (the floor's drawing joins here).
+    Maps::SetEnvironmentBuilder([](const Maps::MapDefinition& map, Maps::BuildContext& ctx) {
+        Maps::BuildNavigation(map, ctx);
+    });
     // "Map {0}" scenes come from data/maps/map{0}.json; a known map without a file yet is empty.
     Engine::SceneManager::AddResolver([mapCount](const std::string& name, Engine::Scene&) {
         int index = MapIndexOfScene(name);

@@ -770,7 +770,7 @@ float NavMesh::DistanceToBounds(Vector3 p) const {
     return std::sqrt(d2);
 }
 
-bool NavMesh::SamplePosition(Vector3 point, float maxDistance, NavHit* hit) const {
+bool NavMesh::SampleNearest(Vector3 point, float maxDistance, NavHit* hit) const {
     if (!(maxDistance >= 0)) return false;
     // Points off the map by more than the radius have nothing near; this also keeps Detour's tile
     // arithmetic away from huge coordinates.

@@ -52,8 +52,11 @@ public:
     // Goes up with every Build or Clear.
     std::uint32_t BuildCount() const;
 
-    // Nearest point of the mesh within maxDistance of point (any area); false when there is none.
-    bool SamplePosition(Vector3 point, float maxDistance, NavHit* hit) const;
+    // Nearest point of this mesh within maxDistance of point (any area); false when there is none.
+    bool SampleNearest(Vector3 point, float maxDistance, NavHit* hit) const;
+    // The same on the mesh of the loaded map (NavMeshSurface::Active()), as game code asks it;
+    // false when no map mesh is built.
+    static bool SamplePosition(Vector3 point, float maxDistance, NavHit* hit);
     // How far point lies outside the mesh's bounding box (0 inside; infinity when not built).
     float DistanceToBounds(Vector3 point) const;
 

@@ -23,7 +23,7 @@ public:
     void Update(float dt);
 
     bool SamplePosition(Vector3 point, float maxDistance, NavHit* hit) const {
-        return mesh.SamplePosition(point, maxDistance, hit);
+        return mesh.SampleNearest(point, maxDistance, hit);
     }
 
     NavMesh& Mesh() { return mesh; }
