@@ -11,6 +11,9 @@
 
 #include "app/FirstScene.h"
 #include "platform/EngineSystems.h"
+#include "platform/outside/OutsideServices.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/core/DevMode.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Random.h"
@@ -33,7 +36,10 @@ std::string RunSummary::ToJson() const {
 
 struct Game::State {
     FirstScene scene;
+    std::unique_ptr<Engine::AudioDevice> audioDevice;
 };
+
+void Game::SetAudioDevice(std::unique_ptr<Engine::AudioDevice> device) { state->audioDevice = std::move(device); }
 
 Game::Game(Options options) : opts(std::move(options)), state(std::make_unique<State>()) {}
 
@@ -87,7 +93,12 @@ bool Game::Start(std::string& error) {
     }
     Engine::Paths::SetDataDir(dataDir);
     Engine::Random::InitState(opts.seed);
-    if (!state->scene.Open(opts, error)) return false;
+    Engine::OutsideSettings outside;
+    outside.headless = opts.headless;
+    outside.remoteConfigFile = opts.remoteConfig;
+    Engine::OutsideServices::Configure(outside);
+    Engine::DevMode::SetEnabled(opts.dev);
+    if (!state->scene.Open(opts, std::move(state->audioDevice), error)) return false;
     started = true;
     return true;
 }
@@ -165,7 +176,7 @@ int RunApp(int argc, char** argv, const FrontendFactory& frontendFactory) {
         return 0;
     }
     for (auto [flag, given] : {std::pair{"--autoplay", o.autoplay}, std::pair{"--scenario", !o.scenario.empty()},
-                               std::pair{"--report", !o.report.empty()}, std::pair{"--remote-config", !o.remoteConfig.empty()}}) {
+                               std::pair{"--report", !o.report.empty()}}) {
         if (given) {
             std::cerr << "aisles: " << flag << " is not available in this build yet\n";
             return 2;
@@ -187,6 +198,7 @@ int RunApp(int argc, char** argv, const FrontendFactory& frontendFactory) {
 
     auto wallStart = std::chrono::steady_clock::now();
     Game game(o);
+    if (frontend) game.SetAudioDevice(frontend->CreateAudioDevice());
     std::string error;
     if (!game.Start(error)) {
         std::cerr << "aisles: " << error << "\n";

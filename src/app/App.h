@@ -4,6 +4,8 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "platform/audio/AudioDevice.h"
+
 
 namespace Aisles {
 
@@ -31,6 +33,8 @@ public:
     virtual void DrawFrame() = 0;
     virtual bool SaveScreenshot(const std::string& path, std::string& error) = 0;
     virtual void Close() = 0;
+    // The sound card; null to play without sound (the game falls back to a silent device).
+    virtual std::unique_ptr<Engine::AudioDevice> CreateAudioDevice() { return nullptr; }
 };
 using FrontendFactory = std::function<std::unique_ptr<Frontend>()>;
 
@@ -43,6 +47,8 @@ class Game {
 public:
     explicit Game(Options options);
     ~Game();
+    // The device the game plays sound on; without one (headless) sound runs silently on frame time.
+    void SetAudioDevice(std::unique_ptr<Engine::AudioDevice> device);
     // Opens the save folder and store, seeds randomness and builds the first scene.
     bool Start(std::string& error);
     // One frame of dt seconds; realTime is the clock at its start.

@@ -1,22 +1,160 @@
 #include "app/FirstScene.h"
 
+#include <filesystem>
+
 #include "app/App.h"
 #include "app/SceneDefaults.h"
+#include "audio/AudioManager.h"
+#include "foundation/PoolObjects.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
 #include "platform/core/Runtime.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/store/PrefsStore.h"
+#include "services/ServicesSetup.h"
+#include "services/SplashScene.h"
+#include "state/CatalogueLoader.h"
+#include "state/DataManager.h"
+#include "state/GameManager.h"
+#include "state/map/MapFile.h"
+#include "state/map/MapKinds.h"
+#include "state/map/MapNavigation.h"
 
 namespace Aisles {
 
-bool FirstScene::Open(const Options& options, std::string& error) {
-    Engine::GameObject* boot = Engine::GameObject::Create("Managers");
-    Engine::DontDestroyOnLoad(boot);
-    // Until a map is loaded, the scene shows a neutral stage rather than nothing.
-    SceneDefaults::Build();
+namespace {
+// "Map 12" -> 12; -1 for any other name.
+int MapIndexOfScene(const std::string& name) {
+    const std::string prefix = "Map ";
+    if (name.rfind(prefix, 0) != 0 || name.size() == prefix.size() || name.size() > prefix.size() + 4)
+        return -1;
+    int index = 0;
+    for (size_t i = prefix.size(); i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9') return -1;
+        index = index * 10 + (name[i] - '0');
+    }
+    return index;
+}
+}  // namespace
+
+struct FirstScene::Impl {
+    Engine::PrefsStore store;
+    bool open = false;
+};
+
+FirstScene::FirstScene() : impl(std::make_unique<Impl>()) {}
+FirstScene::~FirstScene() {
+    Close();
+}
+
+bool FirstScene::Open(const Options& options, std::unique_ptr<Engine::AudioDevice> audioDevice,
+                      std::string& error) {
+    Engine::PrefsOpenResult opened = impl->store.Open(Engine::Paths::SaveDir());
+    if (!opened) {
+        error = opened.error;
+        return false;
+    }
+    impl->open = true;
+    Engine::PlayerPrefs::SetStore(&impl->store);
+    Engine::PrefsStore* store = &impl->store;
+    Engine::Runtime::Get().AddHook(Engine::FramePhase::StoreCommit, [store] { store->Commit(); });
+
+    Catalogue catalogue;
+    try {
+        catalogue = CatalogueLoader::Load();
+    } catch (const CatalogueError& e) {
+        error = e.what();
+        return false;
+    }
+    int mapCount = static_cast<int>(catalogue.maps.size());
+
+    // Every map's environment: its navigation, and its floor, walls, light and a fallback camera.
+    Maps::SetEnvironmentBuilder([](const Maps::MapDefinition& map, Maps::BuildContext& ctx) {
+        Maps::BuildNavigation(map, ctx);
+        SceneDefaults::BuildForMap(map, ctx.root->transform());
+    });
+    // "Map {0}" scenes come from data/maps/map{0}.json; a known map without a file yet is an empty
+    // stage.
+    Engine::SceneManager::AddResolver([mapCount](const std::string& name, Engine::Scene&) {
+        int index = MapIndexOfScene(name);
+        if (index < 0 || index >= mapCount) return false;
+        if (!std::filesystem::exists(Maps::MapFilePath(index, Engine::Paths::DataDir()))) {
+            SceneDefaults::Build();
+            return true;
+        }
+        try {
+            Maps::BuildMap(Maps::LoadMapFile(index, Engine::Paths::DataDir()));
+            return true;
+        } catch (const Maps::MapError& e) {
+            Engine::Log::Error("{}", e.what());
+            return false;
+        }
+    });
+
+    // The run-long managers: created inactive so their authored fields are set before they wake.
+    auto manager = [](const char* name) { return Engine::GameObject::Create(name, nullptr, false); };
+    Engine::GameObject* dataObject = manager("DataManager");
+    auto* data = dataObject->AddComponent<DataManager>();
+    data->needDontDestroy = true;
+    catalogue.ApplyTo(*data);
+    dataObject->SetActive(true);
+
+    Engine::GameObject* gameObject = manager("GameManager");
+    gameObject->AddComponent<GameManager>()->needDontDestroy = true;
+    gameObject->SetActive(true);
+
+    Engine::GameObject* poolObject = manager("PoolObjects");
+    poolObject->AddComponent<PoolObjects>()->needDontDestroy = true;
+    poolObject->SetActive(true);
+
+    if (!AudioManager::Create(nullptr, std::move(audioDevice), error)) return false;
+    API::CreateServiceManagers();
+
+    if (options.map) {
+        if (*options.map >= mapCount) {
+            error = "--map " + std::to_string(*options.map) + ": there are only " + std::to_string(mapCount) +
+                    " maps";
+            return false;
+        }
+        GameManager::Ins()->SetCurrentMapIndex(*options.map);
+    } else if (int stored = GameManager::Ins()->CurrentMapIndex(); stored < 0 || stored >= mapCount) {
+        // A damaged store must not strand the player on a map that does not exist.
+        Engine::Log::Warn("Stored map {} does not exist; starting on map 0", stored);
+        GameManager::Ins()->SetCurrentMapIndex(0);
+    }
+
+    // A broken map stops the start with its message rather than hanging on the loading screen.
+    int startMap = GameManager::Ins()->CurrentMapIndex();
+    std::string startFile = Maps::MapFilePath(startMap, Engine::Paths::DataDir());
+    if (std::filesystem::exists(startFile)) {
+        try {
+            Maps::ValidateMap(Maps::LoadMapFile(startMap, Engine::Paths::DataDir()));
+        } catch (const Maps::MapError& e) {
+            error = e.what();
+            return false;
+        }
+    }
+
+    Engine::GameObject::Create("SplashScene")->AddComponent<SplashScene>();
     return true;
 }
 
-void FirstScene::Close() {}
+void FirstScene::Close() {
+    if (!impl->open) return;
+    impl->open = false;
+    impl->store.Close();
+    Engine::PlayerPrefs::SetStore(nullptr);
+}
 
-void FirstScene::FillSummary(RunSummary& summary) const {}
+void FirstScene::FillSummary(RunSummary& summary) const {
+    if (GameManager* game = GameManager::Ins()) summary.map = game->CurrentMapIndex();
+    if (DataManager* data = DataManager::Ins()) {
+        summary.coin = data->Coin();
+        if (summary.map >= 0 && summary.map < data->MapCount())
+            summary.zonesBought = data->GetMapProgress(summary.map);
+    }
+}
 
 }  // namespace Aisles

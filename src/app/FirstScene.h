@@ -1,9 +1,12 @@
 #pragma once
 // The first scene: the run-long managers and the splash starter, plus the engine services the
-// frame loop needs (store, tweens). Maps load from here.
+// frame loop needs (the store and its per-frame commit). Maps load from here.
+#include <memory>
 #include <string>
 
 #include "app/CommandLine.h"
+#include "platform/audio/AudioDevice.h"
+
 
 namespace Aisles {
 
@@ -11,9 +14,17 @@ struct RunSummary;
 
 class FirstScene {
 public:
-    bool Open(const Options& options, std::string& error);
+    FirstScene();
+    ~FirstScene();
+    // Opens the store in the save folder and builds the first scene.
+    bool Open(const Options& options, std::unique_ptr<Engine::AudioDevice> audioDevice, std::string& error);
+    // After the quit notifications: the final commit, then the store closes.
     void Close();
     void FillSummary(RunSummary& summary) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl;
 };
 
 }  // namespace Aisles

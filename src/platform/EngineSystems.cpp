@@ -1,5 +1,6 @@
 #include "platform/EngineSystems.h"
 
+#include "platform/audio/AudioOutput.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
@@ -23,6 +24,11 @@ void InstallEngineSystems() {
     }));
     // The UI is laid out before drawing (and headless, for anything that reads rectangles).
     gHooks.push_back(rt.AddHook(FramePhase::Render, [] { UI::LayoutRebuilder::Update(); }));
+    // After LateUpdate, so the device hears everything the frame asked for. Unscaled time: a sound
+    // card keeps playing while the game is paused, and the headless device does the same.
+    gHooks.push_back(rt.AddHook(FramePhase::Render, [] { AudioOutput::Advance(Time::unscaledDeltaTime()); }));
+    // The sound card is let go before the front end shuts SDL down.
+    gHooks.push_back(rt.AddHook(FramePhase::Quit, [] { AudioOutput::Close(); }));
 }
 
 void ResetEngineSystems() {
@@ -33,6 +39,7 @@ void ResetEngineSystems() {
     UI::EventSystem::Current().Reset();
     UI::LayoutRebuilder::MarkDirty();
     Screen::Reset();
+    AudioOutput::Close();
 }
 
 }  // namespace Engine

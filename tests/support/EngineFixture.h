@@ -5,6 +5,8 @@
 #include "platform/EngineSystems.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/store/PrefsStore.h"
 
 namespace TestSupport {
 
@@ -14,10 +16,14 @@ protected:
         Engine::ResetEngineSystems();
         Engine::Runtime::Get().Reset();
         Engine::InstallEngineSystems();
+        // Each test gets an empty in-memory store.
+        prefs = Engine::PrefsStore::OpenInMemory();
+        Engine::PlayerPrefs::SetStore(&prefs);
     }
     void TearDown() override {
         Engine::ResetEngineSystems();
         Engine::Runtime::Get().Reset();
+        Engine::PlayerPrefs::SetStore(nullptr);
     }
 
     // Runs one frame of dt seconds (real time advances with it).
@@ -34,6 +40,7 @@ protected:
         Frames(n, dt);
     }
     double realTime = 0;
+    Engine::PrefsStore prefs = Engine::PrefsStore::OpenInMemory();
 };
 
 }  // namespace TestSupport

@@ -109,9 +109,6 @@ private:
     size_t ownerIndex = 0;       // position in the runtime's object list
 };
 
-inline Transform* Component::transform() const { return owner ? owner->transform() : nullptr; }
-inline const std::string& Component::tag() const { return owner->tag(); }
-inline bool Component::CompareTag(const std::string& t) const { return owner->CompareTag(t); }
 template <typename T>
 T* Component::GetComponent() const {
     return owner ? owner->GetComponent<T>() : nullptr;

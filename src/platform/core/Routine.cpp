@@ -91,11 +91,11 @@ void NextFrame::await_suspend(Routine::Handle h) const noexcept { SetWait(h, Wai
 void WaitForEndOfFrame::await_suspend(Routine::Handle h) const noexcept { SetWait(h, WaitKind::EndOfFrame, 0); }
 void WaitUntil::await_suspend(Routine::Handle h) noexcept {
     SetWait(h, WaitKind::Until, 0);
-    if (RoutineEntry* e = h.promise().entry) e->predicate = std::move(predicate);
+    if (RoutineEntry* e = h.promise().entry) e->predicate = predicate;
 }
 void WaitWhile::await_suspend(Routine::Handle h) noexcept {
     SetWait(h, WaitKind::While, 0);
-    if (RoutineEntry* e = h.promise().entry) e->predicate = std::move(predicate);
+    if (RoutineEntry* e = h.promise().entry) e->predicate = predicate;
 }
 
 RoutineScheduler::~RoutineScheduler() {
@@ -135,7 +135,7 @@ RoutineHandle RoutineScheduler::Start(Behaviour* host, Routine routine) {
 void RoutineScheduler::Resume(RoutineEntry* e) {
     e->running = true;
     e->kind = WaitKind::Ready;
-    e->predicate = nullptr;
+    e->predicate = {};
     e->leaf.resume();
     e->running = false;
     if (e->root.done() || e->stopRequested) {
@@ -173,7 +173,7 @@ void RoutineScheduler::Finish(RoutineEntry* e) {
     e->root = {};
     e->leaf = {};
     e->host = nullptr;
-    e->predicate = nullptr;
+    e->predicate = {};
     e->inUse = false;
     ++e->generation;
     for (auto& slot : entries) {

@@ -15,10 +15,17 @@
 // waits after drawing), never in the frame they were entered, except the end-of-frame wait.
 // A routine stops when its host is deactivated or destroyed, or when stopped by handle.
 // Frames come from a size-class pool, so steady use allocates nothing.
+//
+// Lambdas written inside a co_await expression may capture only plain values, pointers and
+// handles: g++ 12 destroys such closure temporaries twice, so a captured std::shared_ptr or
+// std::string would be released twice. WaitUntil and WaitWhile enforce this at compile time;
+// keep anything heavier in a local variable of the routine.
 #include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <new>
+#include <type_traits>
 #include <vector>
 
 namespace Engine {
@@ -94,6 +101,26 @@ struct RoutineHandle {
 
 enum class WaitKind : uint8_t { Ready, NextFrame, GameTime, RealTime, EndOfFrame, Until, While };
 
+// A condition polled once a frame, stored inline. Trivially copyable and destructible on purpose
+// (see the note at the top of this file).
+struct RoutinePredicate {
+    alignas(16) unsigned char storage[48] = {};
+    bool (*call)(const void*) = nullptr;
+    bool operator()() const { return call(storage); }
+    explicit operator bool() const { return call != nullptr; }
+
+    template <typename F>
+    static RoutinePredicate From(const F& f) {
+        static_assert(std::is_trivially_copyable_v<F> && std::is_trivially_destructible_v<F>,
+                      "capture only pointers, handles and plain values in a routine's condition");
+        static_assert(sizeof(F) <= sizeof(storage) && alignof(F) <= 16, "condition captures too much");
+        RoutinePredicate p;
+        new (p.storage) F(f);
+        p.call = [](const void* s) -> bool { return (*static_cast<const F*>(s))(); };
+        return p;
+    }
+};
+
 // The scheduler's record of one started routine.
 struct RoutineEntry {
     Routine::Handle root;
@@ -102,7 +129,7 @@ struct RoutineEntry {
     WaitKind kind = WaitKind::Ready;
     double until = 0;
     int suspendFrame = 0;
-    std::function<bool()> predicate;
+    RoutinePredicate predicate;
     uint32_t generation = 1;
     bool inUse = false;
     bool running = false;
@@ -133,13 +160,17 @@ struct WaitForEndOfFrame {
     void await_resume() const noexcept {}
 };
 struct WaitUntil {
-    std::function<bool()> predicate;
+    RoutinePredicate predicate;
+    template <typename F>
+    WaitUntil(const F& f) : predicate(RoutinePredicate::From(f)) {}
     bool await_ready() const { return false; }
     void await_suspend(Routine::Handle h) noexcept;
     void await_resume() const noexcept {}
 };
 struct WaitWhile {
-    std::function<bool()> predicate;
+    RoutinePredicate predicate;
+    template <typename F>
+    WaitWhile(const F& f) : predicate(RoutinePredicate::From(f)) {}
     bool await_ready() const { return false; }
     void await_suspend(Routine::Handle h) noexcept;
     void await_resume() const noexcept {}

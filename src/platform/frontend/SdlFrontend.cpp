@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/audio/SdlAudioDevice.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Screen.h"
@@ -250,6 +251,10 @@ bool SdlFrontend::SaveScreenshot(const std::string& path, std::string& error) {
     }
     Log::Info("Screenshot saved to {}", path);
     return true;
+}
+
+std::unique_ptr<AudioDevice> SdlFrontend::CreateAudioDevice() {
+    return std::make_unique<SdlAudioDevice>();
 }
 
 void SdlFrontend::Close() {

@@ -30,6 +30,8 @@ public:
     void DrawFrame() override;
     bool SaveScreenshot(const std::string& path, std::string& error) override;
     void Close() override;
+    // The sound card through SDL.
+    std::unique_ptr<AudioDevice> CreateAudioDevice() override;
 
 private:
     struct FrameTimes {

@@ -1,0 +1,7 @@
+#include "characters/FixedRotation.h"
+
+#include "platform/core/Transform.h"
+
+void FixedRotation::Update() {
+    transform()->SetRotation(Engine::Quaternion::Euler(worldRotation));
+}

@@ -1,0 +1,35 @@
+#include "foundation/TypeName.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace NuxExtension {
+
+std::string FullTypeName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                std::free);
+    // A name the demangler cannot read still has to be stable: fall back to the mangled form.
+    return status == 0 && name ? std::string(name.get()) : std::string(type.name());
+}
+
+std::string SimpleTypeName(const std::type_info& type) {
+    std::string full = FullTypeName(type);
+    // The last "::" outside template arguments starts the simple name.
+    int depth = 0;
+    size_t start = 0;
+    for (size_t i = 0; i < full.size(); ++i) {
+        char c = full[i];
+        if (c == '<' || c == '(')
+            ++depth;
+        else if (c == '>' || c == ')')
+            --depth;
+        else if (depth == 0 && c == ':' && i + 1 < full.size() && full[i + 1] == ':')
+            start = i + 2;
+    }
+    return full.substr(start);
+}
+
+}  // namespace NuxExtension

@@ -1,0 +1,56 @@
+#include "services/AdsSetting.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/Log.h"
+
+namespace API::Ads {
+
+using Engine::Json;
+
+bool AdsSettingJson::TryParse(std::string_view text, AdsSetting& out, std::string_view source) {
+    // Parsed without exceptions: a parse error's message quotes the text around the error.
+    Json json = Json::parse(text.begin(), text.end(), nullptr, false);
+    if (json.is_discarded()) {
+        Engine::Log::Warn("Ads settings from {} are not JSON ({} characters); the settings in force are kept",
+                          source, text.size());
+        return false;
+    }
+    try {
+        AdsSetting parsed{};
+        Engine::JsonDetail::Read(json, parsed);
+        out = std::move(parsed);
+        return true;
+    } catch (const Engine::JsonReadError& e) {
+        // Paths and kinds only: string values are never part of these messages.
+        Engine::Log::Warn("Ads settings from {} cannot be used ({}); the settings in force are kept", source,
+                          e.what());
+    } catch (const std::exception&) {
+        Engine::Log::Warn("Ads settings from {} cannot be used; the settings in force are kept", source);
+    }
+    return false;
+}
+
+std::string AdsSettingJson::ForLog(std::string_view text) {
+    if (text == "O") return "O";
+    Json json = Json::parse(text.begin(), text.end(), nullptr, false);
+    if (json.is_discarded()) return "(" + std::to_string(text.size()) + " characters that are not JSON)";
+    if (!json.is_object()) return "(JSON " + std::string(json.type_name()) + ", not a settings object)";
+    auto key = json.find("SDK_KEY_MEDIATOR");
+    if (key != json.end()) *key = key->is_string() && key->get<std::string>().empty() ? "" : "(hidden)";
+    return Engine::JsonUtility::Dump(json);
+}
+
+bool AdsSettingJson::LoadFile(const std::string& path, AdsSetting& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Engine::Log::Error("Built-in ads settings '{}' cannot be opened", path);
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return TryParse(text.str(), out, "'" + path + "'");
+}
+
+}  // namespace API::Ads

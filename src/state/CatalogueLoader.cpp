@@ -1,0 +1,235 @@
+#include "state/CatalogueLoader.h"
+
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "platform/core/Paths.h"
+#include "state/DataManager.h"
+
+using nlohmann::json;
+
+namespace {
+
+// Where in a file an entry is, for messages: `hats[2] ("hat_crown")`.
+struct Where {
+    const std::string& file;
+    std::string path;
+    [[noreturn]] void Fail(const std::string& problem) const {
+        throw CatalogueError(file + ": " + (path.empty() ? std::string() : path + ": ") + problem);
+    }
+    Where At(const std::string& key) const { return {file, path.empty() ? key : path + "." + key}; }
+    Where At(size_t index, const std::string& id = {}) const {
+        std::string p = path + "[" + std::to_string(index) + "]";
+        if (!id.empty()) p += " (\"" + id + "\")";
+        return {file, p};
+    }
+};
+
+json ParseJson(std::string_view text, const std::string& file) {
+    try {
+        return json::parse(text);
+    } catch (const json::parse_error& e) {
+        throw CatalogueError(file + ": not valid JSON: " + e.what());
+    }
+}
+
+void ExpectObject(const json& j, const Where& w, std::initializer_list<const char*> allowed) {
+    if (!j.is_object()) w.Fail("must be an object");
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        bool known = false;
+        for (const char* k : allowed) known = known || it.key() == k;
+        if (!known) w.Fail("unknown field \"" + it.key() + "\"");
+    }
+}
+
+const json& Required(const json& obj, const char* key, const Where& w) {
+    auto it = obj.find(key);
+    if (it == obj.end()) w.Fail(std::string("missing field \"") + key + "\"");
+    return *it;
+}
+
+std::string Text(const json& obj, const char* key, const Where& w, bool required, bool nonEmpty) {
+    auto it = obj.find(key);
+    if (it == obj.end()) {
+        if (required) w.Fail(std::string("missing field \"") + key + "\"");
+        return {};
+    }
+    if (!it->is_string()) w.At(key).Fail("must be a text");
+    std::string s = it->get<std::string>();
+    if (nonEmpty && s.empty()) w.At(key).Fail("must not be empty");
+    return s;
+}
+
+int Coins(const json& obj, const char* key, const Where& w) {
+    const json& v = Required(obj, key, w);
+    if (!v.is_number_integer()) w.At(key).Fail("must be a whole number of coins");
+    // Fits in the store's 32-bit integers, and a price or purse below zero means nothing.
+    if (v.is_number_unsigned()
+            ? v.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
+            : (v.get<int64_t>() < 0 || v.get<int64_t>() > std::numeric_limits<int32_t>::max()))
+        w.At(key).Fail("must be from 0 to 2147483647");
+    return static_cast<int>(v.get<int64_t>());
+}
+
+// "Coin" or "WatchAds".
+template <typename E>
+E PayKind(const json& obj, const char* key, const Where& w) {
+    std::string s = Text(obj, key, w, true, true);
+    if (s == "Coin") return E::Coin;
+    if (s == "WatchAds") return E::WatchAds;
+    w.At(key).Fail("must be \"Coin\" or \"WatchAds\", not \"" + s + "\"");
+}
+
+const json& List(const json& obj, const char* key, const Where& w, bool nonEmpty) {
+    const json& v = Required(obj, key, w);
+    if (!v.is_array()) w.At(key).Fail("must be a list");
+    if (nonEmpty && v.empty()) w.At(key).Fail("must not be empty");
+    return v;
+}
+
+// The entry's ID for messages, when it has a readable one.
+std::string PeekId(const json& entry) {
+    if (entry.is_object()) {
+        auto it = entry.find("ID");
+        if (it != entry.end() && it->is_string()) return it->get<std::string>();
+    }
+    return {};
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw CatalogueError(path + ": cannot be opened");
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+}  // namespace
+
+ListHatData CatalogueLoader::ParseHats(std::string_view text, const std::string& file) {
+    json root = ParseJson(text, file);
+    Where top{file, ""};
+    ExpectObject(root, top, {"hats"});
+    const json& list = List(root, "hats", top, true);
+    ListHatData hats;
+    std::set<std::string> ids;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const json& e = list[i];
+        Where w = top.At("hats").At(i, PeekId(e));
+        ExpectObject(e, w, {"ID", "Name", "Avatar", "Cost", "Model", "UnlockType"});
+        auto hat = std::make_shared<HatData>();
+        hat->ID = Text(e, "ID", w, true, true);
+        if (!ids.insert(hat->ID).second) w.Fail("ID \"" + hat->ID + "\" is used by an earlier hat");
+        hat->Name = Text(e, "Name", w, true, true);
+        hat->Avatar = Text(e, "Avatar", w, false, false);
+        hat->Cost = Coins(e, "Cost", w);
+        hat->Model = Text(e, "Model", w, true, true);
+        hat->UnlockType = PayKind<HatUnlockType>(e, "UnlockType", w);
+        hats.Datas.push_back(std::move(hat));
+    }
+    return hats;
+}
+
+std::vector<MapUpgradeDatas> CatalogueLoader::ParseUpgrades(std::string_view text, const std::string& file) {
+    json root = ParseJson(text, file);
+    Where top{file, ""};
+    ExpectObject(root, top, {"maps"});
+    const json& maps = List(root, "maps", top, true);
+    std::vector<MapUpgradeDatas> out;
+    std::set<std::string> ids;
+    for (size_t m = 0; m < maps.size(); ++m) {
+        Where mw = top.At("maps").At(m);
+        ExpectObject(maps[m], mw, {"tabs"});
+        const json& tabs = List(maps[m], "tabs", mw, false);
+        MapUpgradeDatas map;
+        for (size_t t = 0; t < tabs.size(); ++t) {
+            Where tw = mw.At("tabs").At(t);
+            ExpectObject(tabs[t], tw, {"name", "upgrades"});
+            const json& ups = List(tabs[t], "upgrades", tw, false);
+            ListUpgradeDatas tab;
+            for (size_t u = 0; u < ups.size(); ++u) {
+                const json& e = ups[u];
+                Where w = tw.At("upgrades").At(u, PeekId(e));
+                ExpectObject(e, w, {"ID", "Name", "Avatar", "OwnerName", "levels"});
+                auto up = std::make_shared<UpgradeData>();
+                up->ID = Text(e, "ID", w, true, true);
+                // IDs key the stored level, so they are unique across every map.
+                if (!ids.insert(up->ID).second) w.Fail("ID \"" + up->ID + "\" is used by an earlier upgrade");
+                up->Name = Text(e, "Name", w, true, true);
+                up->Avatar = Text(e, "Avatar", w, false, false);
+                up->OwnerName = Text(e, "OwnerName", w, false, false);
+                const json& levels = List(e, "levels", w, true);
+                for (size_t l = 0; l < levels.size(); ++l) {
+                    Where lw = w.At("levels").At(l);
+                    ExpectObject(levels[l], lw, {"Cost", "UpgradeType"});
+                    UpgradeLevel level;
+                    level.Cost = Coins(levels[l], "Cost", lw);
+                    level.UpgradeType = PayKind<UpgradeType>(levels[l], "UpgradeType", lw);
+                    up->UpgradeLevelDatas.push_back(level);
+                }
+                tab.Datas.push_back(std::move(up));
+            }
+            map.Datas.push_back(std::move(tab));
+        }
+        out.push_back(std::move(map));
+    }
+    return out;
+}
+
+void CatalogueLoader::ParsePlayerSettings(std::string_view text, const std::string& file,
+                                          Catalogue& catalogue) {
+    json root = ParseJson(text, file);
+    Where top{file, ""};
+    ExpectObject(root, top, {"defaultCoin", "defaultHat", "defaultUnlockedHats"});
+    catalogue.defaultCoin = Coins(root, "defaultCoin", top);
+    auto findHat = [&](const std::string& id, const Where& w) {
+        for (auto& hat : catalogue.hats.Datas)
+            if (hat->ID == id) return hat;
+        w.Fail("no hat has the ID \"" + id + "\"");
+    };
+    catalogue.defaultHat = findHat(Text(root, "defaultHat", top, true, true), top.At("defaultHat"));
+    const json& owned = List(root, "defaultUnlockedHats", top, false);
+    catalogue.defaultUnlockedHats.clear();
+    for (size_t i = 0; i < owned.size(); ++i) {
+        Where w = top.At("defaultUnlockedHats").At(i);
+        if (!owned[i].is_string()) w.Fail("must be a hat ID text");
+        catalogue.defaultUnlockedHats.push_back(findHat(owned[i].get<std::string>(), w));
+    }
+}
+
+void CatalogueLoader::CheckIdsDistinct(const Catalogue& catalogue, const std::string& hatsFile,
+                                       const std::string& upgradesFile) {
+    std::set<std::string> hatIds;
+    for (auto& hat : catalogue.hats.Datas) hatIds.insert(hat->ID);
+    for (size_t m = 0; m < catalogue.maps.size(); ++m)
+        for (auto& tab : catalogue.maps[m].Datas)
+            for (auto& up : tab.Datas)
+                if (hatIds.count(up->ID))
+                    throw CatalogueError(upgradesFile + ": maps[" + std::to_string(m) + "]: upgrade ID \"" +
+                                         up->ID + "\" is also a hat ID in " + hatsFile +
+                                         " (both would be stored under IS_UNLOCK_UPGRADE" + up->ID + ")");
+}
+
+Catalogue CatalogueLoader::Load(const std::string& dataDir) {
+    std::string dir = dataDir.empty() ? Engine::Paths::DataDir() : dataDir;
+    std::string hatsFile = dir + "/catalogue/hats.json";
+    std::string upgradesFile = dir + "/catalogue/upgrades.json";
+    std::string playerFile = dir + "/settings/player.json";
+    Catalogue catalogue;
+    catalogue.hats = ParseHats(ReadFile(hatsFile), hatsFile);
+    catalogue.maps = ParseUpgrades(ReadFile(upgradesFile), upgradesFile);
+    ParsePlayerSettings(ReadFile(playerFile), playerFile, catalogue);
+    CheckIdsDistinct(catalogue, hatsFile, upgradesFile);
+    return catalogue;
+}
+
+void Catalogue::ApplyTo(DataManager& dataManager) const {
+    dataManager.defaultCoin = defaultCoin;
+    dataManager.listHatData = hats;
+    dataManager.mapUpgradeDatas = maps;
+    dataManager.defaultHat = defaultHat;
+    dataManager.defaultUnlockedHats = defaultUnlockedHats;
+}

@@ -1,0 +1,183 @@
+#include "state/DataManager.h"
+
+#include "foundation/CoinMath.h"
+#include "platform/core/Log.h"
+#include "platform/store/PlayerPrefs.h"
+#include "state/Constants.h"
+#include "state/CurrentMap.h"
+#include "state/PlayerSaveKeys.h"
+#include "state/SaveKey.h"
+#include "state/SaveStoreExtension.h"
+
+using Engine::PlayerPrefs;
+
+void DataManager::Awake() {
+    Singleton<DataManager>::Awake();
+    for (auto& hat : defaultUnlockedHats)
+        if (hat) hat->SetIsUnlocked(true);
+}
+
+int DataManager::Coin() const {
+    return PlayerPrefs::GetInt(PlayerSaveKeys::COIN, defaultCoin);
+}
+void DataManager::SetCoin(int value) {
+    PlayerPrefs::SetInt(PlayerSaveKeys::COIN, value);
+    OnCoinChange.Invoke();
+}
+
+int DataManager::TotalCoinEarned() const {
+    return PlayerPrefs::GetInt(PlayerSaveKeys::TOTAL_COIN_EARN, 0);
+}
+void DataManager::SetTotalCoinEarned(int value) {
+    PlayerPrefs::SetInt(PlayerSaveKeys::TOTAL_COIN_EARN, value);
+    OnUsedCoinNumChange.Invoke();
+}
+
+int DataManager::NumShowInter() const {
+    return PlayerPrefs::GetInt(PlayerSaveKeys::NUM_SHOW_INTER, 0);
+}
+void DataManager::SetNumShowInter(int value) {
+    PlayerPrefs::SetInt(PlayerSaveKeys::NUM_SHOW_INTER, value);
+}
+
+bool DataManager::ShowJoystick() const {
+    return SaveStoreExtension::GetBool(PlayerSaveKeys::IS_SHOW_JOYSTICK, true);
+}
+void DataManager::SetShowJoystick(bool value) {
+    SaveStoreExtension::SetBool(PlayerSaveKeys::IS_SHOW_JOYSTICK, value);
+    OnTurnOnOffJoystick.Invoke();
+}
+
+bool DataManager::IsOnSound() const {
+    return SaveStoreExtension::GetBool(PlayerSaveKeys::IS_ON_SOUND, true);
+}
+void DataManager::SetIsOnSound(bool value) {
+    SaveStoreExtension::SetBool(PlayerSaveKeys::IS_ON_SOUND, value);
+}
+bool DataManager::IsOnMusic() const {
+    return SaveStoreExtension::GetBool(PlayerSaveKeys::IS_ON_MUSIC, true);
+}
+void DataManager::SetIsOnMusic(bool value) {
+    SaveStoreExtension::SetBool(PlayerSaveKeys::IS_ON_MUSIC, value);
+}
+bool DataManager::CanVibrate() const {
+    return SaveStoreExtension::GetBool(PlayerSaveKeys::IS_ON_VIBRATE, true);
+}
+void DataManager::SetCanVibrate(bool value) {
+    SaveStoreExtension::SetBool(PlayerSaveKeys::IS_ON_VIBRATE, value);
+}
+
+std::string DataManager::SelectedHatID() const {
+    return PlayerPrefs::GetString(PlayerSaveKeys::CURRENT_SELECTED_HAT_ID,
+                                  defaultHat ? defaultHat->ID : std::string());
+}
+void DataManager::SetSelectedHatID(const std::string& value) {
+    PlayerPrefs::SetString(PlayerSaveKeys::CURRENT_SELECTED_HAT_ID, value);
+}
+
+HatData* DataManager::SelectedHat() const {
+    std::string id = SelectedHatID();
+    for (auto& hat : listHatData.Datas)
+        if (hat && hat->ID == id) return hat.get();
+    return nullptr;
+}
+
+void DataManager::EarnMoneyInMap(int money) {
+    SetTotalCoinEarned(CoinMath::Add(TotalCoinEarned(), money));
+    std::string mapKey = SaveKey::Of(PlayerSaveKeys::MAP_COIN_EARNED, CurrentMapIndexFromStore());
+    PlayerPrefs::SetInt(mapKey, CoinMath::Add(PlayerPrefs::GetInt(mapKey, 0), money));
+    SetCoin(CoinMath::Add(Coin(), money));
+}
+
+void DataManager::EarnMoney(int money) {
+    SetTotalCoinEarned(CoinMath::Add(TotalCoinEarned(), money));
+    SetCoin(CoinMath::Add(Coin(), money));
+}
+
+bool DataManager::UseCoin(int money) {
+    // A negative spend would be a credit in disguise: refused without the warning a short purse gets.
+    if (money < 0) return false;
+    int coin = Coin();
+    if (coin <= 0 || coin < money) {
+        Engine::Log::Debug("Warn");
+        OnWarningMoneyEvent.Invoke();
+        return false;
+    }
+    SetCoin(coin - money);
+    return true;
+}
+
+bool DataManager::UseCoinInMap(int money) {
+    if (!UseCoin(money)) return false;
+    std::string mapKey = SaveKey::Of(PlayerSaveKeys::MAP_COIN_USED, CurrentMapIndexFromStore());
+    PlayerPrefs::SetInt(mapKey, CoinMath::Add(PlayerPrefs::GetInt(mapKey, 0), money));
+    OnUsedCoinNumChange.Invoke();
+    return true;
+}
+
+int DataManager::GetCoinEarnedInMap(int mapIndex) const {
+    return PlayerPrefs::GetInt(SaveKey::Of(PlayerSaveKeys::MAP_COIN_EARNED, mapIndex), 0);
+}
+int DataManager::GetCoinUsedInMap(int mapIndex) const {
+    return PlayerPrefs::GetInt(SaveKey::Of(PlayerSaveKeys::MAP_COIN_USED, mapIndex), 0);
+}
+
+int DataManager::GetTimeCollectMapRewardCountDown(int mapIndex) const {
+    double elapsed = Engine::DateTime::Now().SecondsSince(LastTimeCollectMapReward(mapIndex));
+    return CoinMath::Sub(Constants::TIME_DELAY_COLLECT_MAP_REWARD, CoinMath::FromDouble(elapsed));
+}
+
+Engine::DateTime DataManager::LastTimeCollectMapReward(int mapIndex) const {
+    return SaveStoreExtension::GetDateTime(
+        SaveKey::Of(PlayerSaveKeys::LAST_TIME_COLLECT_MAP_REWARD, mapIndex), Engine::DateTime::MinValue());
+}
+
+void DataManager::CollectMapReward(int mapIndex) {
+    SaveStoreExtension::SetDateTime(SaveKey::Of(PlayerSaveKeys::LAST_TIME_COLLECT_MAP_REWARD, mapIndex),
+                                    Engine::DateTime::Now());
+}
+
+int DataManager::GetTotalMapProgress(int mapIndex) const {
+    const ::MapUpgradeDatas& upgrades = GetMapUpgradeDatas(mapIndex);
+    int total = PlayerPrefs::GetInt(SaveKey::Of(PlayerSaveKeys::TOTAL_MAP_PROGRESS, mapIndex), 1);
+    for (const ListUpgradeDatas& tab : upgrades.Datas)
+        for (const auto& upgrade : tab.Datas)
+            if (upgrade) total = CoinMath::Add(total, static_cast<int>(upgrade->UpgradeLevelDatas.size()));
+    return total;
+}
+
+void DataManager::SetTotalMapProgress(int mapIndex, int value) {
+    PlayerPrefs::SetInt(SaveKey::Of(PlayerSaveKeys::TOTAL_MAP_PROGRESS, mapIndex), value);
+}
+
+int DataManager::GetMapProgress(int mapIndex) const {
+    return PlayerPrefs::GetInt(SaveKey::Of(PlayerSaveKeys::MAP_PROGRESS, mapIndex), 0);
+}
+
+void DataManager::IncreaseCurrentMapProgress(int mapIndex) {
+    PlayerPrefs::SetInt(SaveKey::Of(PlayerSaveKeys::MAP_PROGRESS, mapIndex),
+                        CoinMath::Add(GetMapProgress(mapIndex), 1));
+}
+
+float DataManager::GetMapProgressPercent(int mapIndex) const {
+    int total = GetTotalMapProgress(mapIndex);
+    // Only a damaged store gives a total below 1; a progress bar must not read infinity from it.
+    if (total <= 0) return 0.0f;
+    return static_cast<float>(GetMapProgress(mapIndex)) / static_cast<float>(total);
+}
+
+const ::MapUpgradeDatas& DataManager::GetMapUpgradeDatas(int mapIndex) const {
+    if (mapIndex < 0 || static_cast<size_t>(mapIndex) >= mapUpgradeDatas.size())
+        throw std::out_of_range("Map index " + std::to_string(mapIndex) + " is outside the " +
+                                std::to_string(mapUpgradeDatas.size()) + " authored maps");
+    return mapUpgradeDatas[static_cast<size_t>(mapIndex)];
+}
+
+bool DataManager::IsMapUnlocked(int mapIndex) const {
+    return mapIndex == 0 ||
+           SaveStoreExtension::GetBool(SaveKey::Of(PlayerSaveKeys::MAP_UNLOCKED, mapIndex), false);
+}
+
+void DataManager::UnlockMap(int mapIndex) {
+    SaveStoreExtension::SetBool(SaveKey::Of(PlayerSaveKeys::MAP_UNLOCKED, mapIndex), true);
+}

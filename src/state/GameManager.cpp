@@ -1,0 +1,71 @@
+#include "state/GameManager.h"
+
+#include <string>
+
+#include "foundation/Vibrator.h"
+#include "services/AdManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/tween/TweenManager.h"
+#include "state/DataManager.h"
+#include "state/PlayerSaveKeys.h"
+
+int GameManager::CurrentMapIndex() const { return Engine::PlayerPrefs::GetInt(PlayerSaveKeys::CURRENT_MAP, 0); }
+
+void GameManager::SetCurrentMapIndex(int index) { Engine::PlayerPrefs::SetInt(PlayerSaveKeys::CURRENT_MAP, index); }
+
+void GameManager::Start() {
+    Engine::Time::SetTargetFrameRate(screenRefreshRate);
+    Engine::Log::Debug(" Application.targetFrameRate{}", Engine::Time::targetFrameRate());
+}
+
+void GameManager::LoadMap(int index) {
+    SetCurrentMapIndex(index);
+    StartCoroutine(LoadingRoutine(index));
+}
+
+Engine::Routine GameManager::LoadingRoutine(int mapIndex) {
+    // Tweens of the old map stop here, so their completion callbacks never run.
+    Engine::TweenManager::Instance().KillAll();
+    auto load = Engine::SceneManager::LoadSceneAsync("Map " + std::to_string(mapIndex));
+    while (!load->isDone()) co_await Engine::NextFrame{};
+    while (!API::Ads::AdManager::Ins()) co_await Engine::NextFrame{};
+
+    // Up to 15 s for an app-open advert; the first update that finds one ready shows it.
+    loadingProgress = 0;
+    appOpenAsked = false;
+    GameManager* self = this;
+    waitingTween = Engine::TweenManager::Instance()
+                       .Float(0, 1, 15.0f, [self](float v) { self->loadingProgress = v; })
+                       .SetTarget(this)
+                       .OnUpdate([self] { self->OnWaitingUpdate(); })
+                       .OnComplete([self] { self->StartGamePlay(); });
+}
+
+void GameManager::OnWaitingUpdate() {
+    if (appOpenAsked || !API::Ads::AdManager::Ins()->IsAOALoaded()) return;
+    appOpenAsked = true;
+    waitingTween.Kill();
+    GameManager* self = this;
+    API::Ads::AdManager::Ins()->ShowAppOpen("", [self] { self->CloseLoading(); });
+}
+
+void GameManager::CloseLoading() {
+    GameManager* self = this;
+    Engine::TweenManager::Instance()
+        .Float(loadingProgress, 1, 0.3f, [self](float v) { self->loadingProgress = v; })
+        .SetTarget(this)
+        .OnComplete([self] { self->StartGamePlay(); });
+    Engine::Log::Debug("AOA");
+}
+
+void GameManager::StartGamePlay() {
+    ++mapsStarted;
+    if (API::Ads::AdManager* ads = API::Ads::AdManager::Ins()) ads->ShowBanner();
+}
+
+void GameManager::Vibrate() {
+    DataManager* data = DataManager::Ins();
+    if (data && data->CanVibrate()) NuxExtension::Vibrator::SoftVibrate();
+}

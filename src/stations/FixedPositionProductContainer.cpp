@@ -1,0 +1,61 @@
+#include "stations/FixedPositionProductContainer.h"
+
+#include <algorithm>
+
+#include "foundation/TransformExtension.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+
+int FixedPositionProductContainer::MaxSlotCount() const {
+    return std::min(capacity, static_cast<int>(productSlots.size()));
+}
+
+Engine::Transform* FixedPositionProductContainer::NextSlot() const {
+    size_t index = static_cast<size_t>(ProductCount());
+    if (index < productSlots.size()) return productSlots[index].Get();
+    Engine::Log::Warn("{}: no slot {} for another product (callers ask CanPushProduct first)",
+                      gameObject()->name(), index);
+    return productSlots.empty() ? nullptr : productSlots.back().Get();
+}
+
+Engine::Vector3 FixedPositionProductContainer::GetGenerateWorldPosition() const {
+    Engine::Transform* slot = NextSlot();
+    return slot ? slot->position() : transform()->position();
+}
+
+Engine::Vector3 FixedPositionProductContainer::GetGenerateWorldRotation() const {
+    Engine::Transform* slot = NextSlot();
+    return slot ? slot->eulerAngles() : transform()->eulerAngles();
+}
+
+void FixedPositionProductContainer::SetMaxCapcity(int capcity) {
+    capacity = capcity;
+    isSettedCapacity = true;
+}
+
+int FixedPositionProductContainer::RestorableCount(int savedCount) const {
+    int count = ProductContainer::RestorableCount(savedCount);
+    int slots = static_cast<int>(productSlots.size());
+    if (count > slots) {
+        Engine::Log::Warn("{}: saved product count {} is more than its {} slots; restoring {} ({} dropped)",
+                          gameObject()->name(), count, slots, slots, count - slots);
+        return slots;
+    }
+    return count;
+}
+
+void FixedPositionProductContainer::Load() {
+    ProductContainer::Load();
+    if (!isSettedCapacity) capacity = static_cast<int>(productSlots.size());
+}
+
+ProductRequirement FixedPositionProductContainer::GetCurrentOrder() const {
+    return ProductRequirement(productData, ProductCount(), MaxSlotCount());
+}
+
+void FixedPositionProductContainer::GetPositions() {
+    productSlots.clear();
+    for (Engine::Transform* slot :
+         NuxExtension::TransformExtensions::FindObjectsWithTag(transform(), "ProductSlot"))
+        productSlots.emplace_back(slot);
+}

@@ -1,0 +1,47 @@
+#pragma once
+// A container with authored slots. It holds at most the smaller of its capacity and its slot
+// count (MaxSlotCount); the capacity is the slot count unless given from outside (machine
+// upgrades, the delivery car) before or after it loads.
+#include <vector>
+
+#include "platform/core/Transform.h"
+#include "state/ProductRequirement.h"
+#include "stations/ProductContainer.h"
+
+class FixedPositionProductContainer : public ProductContainer {
+public:
+    // Authored.
+    std::vector<Engine::Ref<Engine::Transform>> productSlots;  // in filling order (see GetPositions)
+
+    int capacity = 0;
+    bool isSettedCapacity = false;
+
+    Engine::Vector3 GetGenerateWorldPosition() const override;
+    Engine::Vector3 GetGenerateWorldRotation() const override;
+    bool CanPushProduct() const override { return ProductCount() < MaxSlotCount(); }
+    // A capacity from outside; Load keeps it.
+    void SetMaxCapcity(int capcity) override;
+
+    // The base Load, then the capacity becomes the slot count unless it was given.
+    void Load() override;
+
+    // What the fill display shows: this kind, the count over MaxSlotCount.
+    ProductRequirement GetCurrentOrder() const;
+
+    // Its own enter handler, which does not record the time: taking from the player is never held
+    // back after the player enters.
+    void OnPlayerEnter() override {}
+
+    // Authoring: every descendant tagged "ProductSlot", depth first, becomes a slot.
+    void GetPositions();
+
+    int MaxSlotCount() const;
+
+protected:
+    // No more than there are slots: a larger saved count comes from a damaged or edited store.
+    int RestorableCount(int savedCount) const override;
+
+private:
+    // The slot for the next product; the last slot (logged) when a caller overfilled the container.
+    Engine::Transform* NextSlot() const;
+};

@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/App.h"
+#include "platform/store/PrefsStore.h"
+
+using namespace Aisles;
+namespace fs = std::filesystem;
+
+namespace {
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        char tmpl[] = "/tmp/aisles-run-XXXXXX";
+        path = mkdtemp(tmpl);
+    }
+    ~TempDir() { fs::remove_all(path); }
+};
+
+std::vector<Engine::PrefsEntry> RunAndSnapshot(const fs::path& saveDir, uint64_t seed, double seconds) {
+    Options o;
+    o.headless = true;
+    o.saveDir = saveDir.string();
+    o.seed = seed;
+    o.seconds = seconds;
+    o.logLevel = "warn";
+    {
+        Game game(o);
+        std::string error;
+        EXPECT_TRUE(game.Start(error)) << error;
+        long frames = static_cast<long>(seconds * 60);
+        double t = 0;
+        for (long i = 0; i < frames; ++i) game.Tick(1.0f / 60, t += 1.0 / 60);
+        game.Quit();
+        EXPECT_EQ(game.frames(), frames);
+    }
+    Engine::PrefsStore reopened;
+    EXPECT_TRUE(reopened.Open(saveDir));
+    return reopened.Snapshot();
+}
+}  // namespace
+
+TEST(HeadlessRun, SameSeedLeavesTheSameStore) {
+    TempDir a, b;
+    auto first = RunAndSnapshot(a.path, 7, 20);
+    auto second = RunAndSnapshot(b.path, 7, 20);
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(first[i].key, second[i].key);
+        EXPECT_TRUE(first[i].value == second[i].value) << first[i].key;
+    }
+}
+
+TEST(HeadlessRun, UnwritableSaveFolderIsAnErrorNamingIt) {
+    Options o;
+    o.headless = true;
+    o.saveDir = "/proc/aisles-cannot-be-here";
+    Game game(o);
+    std::string error;
+    EXPECT_FALSE(game.Start(error));
+    EXPECT_NE(error.find("/proc/aisles-cannot-be-here"), std::string::npos) << error;
+}

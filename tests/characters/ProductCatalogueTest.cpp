@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "characters/MoneyProduct.h"
+#include "characters/ProductCatalogue.h"
+#include "characters/ProductTemplates.h"
+#include "support/ProductsFixture.h"
+
+using namespace Engine;
+
+namespace {
+
+TEST(ProductCatalogueTest, TheShippedCatalogueLoadsWithOneMoneyKind) {
+    ProductCatalogue catalogue = ProductCatalogueLoader::Load();
+    ASSERT_GE(catalogue.products.size(), 10u);
+    int moneyKinds = 0;
+    for (auto& p : catalogue.products) {
+        EXPECT_FALSE(p->templateName.empty());
+        moneyKinds += p->IsMoney;
+    }
+    EXPECT_EQ(moneyKinds, 1);
+    ASSERT_NE(catalogue.Money(), nullptr);
+    EXPECT_EQ(catalogue.Find(catalogue.products.back()->ID), catalogue.products.back());
+    EXPECT_EQ(catalogue.Find(-5), nullptr);
+}
+
+TEST(ProductCatalogueTest, AnEntryIsReadWithItsLook) {
+    ProductCatalogue c = ProductCatalogueLoader::Parse(
+        R"({"products":[{"ID":4,"Price":7,"Template":"P/Soda","Primitive":"Cylinder","Color":"#FF800040",
+            "Avatar":"icons/soda","Name":"Soda"}]})",
+        "products.json");
+    ASSERT_EQ(c.products.size(), 1u);
+    const ProductData& soda = *c.products[0];
+    EXPECT_EQ(soda.ID, 4);
+    EXPECT_EQ(soda.Price, 7);
+    EXPECT_EQ(soda.templateName, "P/Soda");
+    EXPECT_EQ(soda.Avatar, "icons/soda");
+    EXPECT_EQ(soda.Look.primitive, Render::PrimitiveKind::Cylinder);
+    EXPECT_EQ(soda.Look.color, (Color{1.0f, 128 / 255.0f, 0.0f, 64 / 255.0f}));
+    EXPECT_FALSE(soda.IsMoney);
+}
+
+struct BadCatalogue {
+    const char* text;
+    const char* message;
+};
+
+TEST(ProductCatalogueTest, ProblemsAreReportedWithTheFileAndTheEntry) {
+    const BadCatalogue cases[] = {
+        {"{", "f.json: not valid JSON"},
+        {R"({"products":[]})", "f.json: products: must not be empty"},
+        {R"({"items":[]})", "f.json: unknown field \"items\""},
+        {R"({"products":[{"ID":1,"Price":-2,"Template":"P/A","Primitive":"Box","Color":"#000000"}]})",
+         "f.json: products[0] (ID 1).Price: must be from 0 to 2147483647"},
+        {R"({"products":[{"Price":2,"Template":"P/A","Primitive":"Box","Color":"#000000"}]})",
+         "f.json: products[0]: missing field \"ID\""},
+        {R"({"products":[{"ID":1,"Price":1,"Template":"P/A","Primitive":"Box","Color":"#000000"},
+                         {"ID":1,"Price":1,"Template":"P/B","Primitive":"Box","Color":"#000000"}]})",
+         "f.json: products[1] (ID 1): ID 1 is used by an earlier product"},
+        {R"({"products":[{"ID":1,"Price":1,"Template":"P/A","Primitive":"Box","Color":"#000000"},
+                         {"ID":2,"Price":1,"Template":"P/A","Primitive":"Box","Color":"#000000"}]})",
+         "f.json: products[1] (ID 2).Template: \"P/A\" is used by an earlier product"},
+        {R"({"products":[{"ID":1,"Price":1,"Template":"P/A","Primitive":"Cube","Color":"#000000"}]})",
+         "f.json: products[0] (ID 1).Primitive: \"Cube\" is not one of Box, RoundedBox"},
+        {R"({"products":[{"ID":1,"Price":1,"Template":"P/A","Primitive":"Box","Color":"red"}]})",
+         "f.json: products[0] (ID 1).Color: must be \"#RRGGBB\" or \"#RRGGBBAA\", not \"red\""},
+        {R"({"products":[{"ID":1,"Price":1,"Template":"P/A","Primitive":"Box","Color":"#00GG00"}]})",
+         "not a hex digit"},
+        {R"({"products":[{"ID":1,"Price":1,"Template":"","Primitive":"Box","Color":"#000000"}]})",
+         "f.json: products[0] (ID 1).Template: must not be empty"},
+        {R"({"products":[{"ID":1,"Price":1,"Template":"P/A","Primitive":"Box","Color":"#000000","Cost":3}]})",
+         "f.json: products[0] (ID 1): unknown field \"Cost\""},
+        {R"({"products":[{"ID":1,"Price":1,"Template":"P/A","Primitive":"Box","Color":"#000000","Money":1}]})",
+         "f.json: products[0] (ID 1).Money: must be true or false"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            ProductCatalogueLoader::Parse(c.text, "f.json");
+            ADD_FAILURE() << "accepted";
+        } catch (const CatalogueError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(ProductCatalogueTest, AMissingFileIsNamed) {
+    try {
+        ProductCatalogueLoader::Load("/nonexistent-dir");
+        ADD_FAILURE() << "loaded";
+    } catch (const CatalogueError& e) {
+        EXPECT_EQ(std::string(e.what()), "/nonexistent-dir/catalogue/products.json: cannot be opened");
+    }
+}
+
+using ProductTemplatesTest = TestSupport::ProductsTest;
+
+TEST_F(ProductTemplatesTest, EveryShippedKindSpawnsWithItsKindAndABody) {
+    ProductCatalogue catalogue = ProductCatalogueLoader::Load();
+    ProductTemplates::RegisterAll(catalogue.products);
+    for (auto& kind : catalogue.products) {
+        SCOPED_TRACE(kind->templateName);
+        Product* p = kind->GenerateObject(nullptr);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->CurrentData(), kind.get());
+        ASSERT_TRUE(p->mainRender);
+        EXPECT_EQ(p->mainRender->parent(), p->transform());
+        EXPECT_EQ(dynamic_cast<MoneyProduct*>(p) != nullptr, kind->IsMoney);
+    }
+}
+
+}  // namespace

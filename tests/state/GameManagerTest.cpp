@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/outside/Haptics.h"
+#include "platform/core/Log.h"
+#include "platform/outside/OutsideServices.h"
+#include "services/ServicesSetup.h"
+#include "platform/tween/TweenManager.h"
+#include "services/SplashScene.h"
+#include "state/GameManager.h"
+#include "StateTestSupport.h"
+
+using namespace Engine;
+
+namespace {
+class GameManagerTest : public TestSupport::StateTest {
+protected:
+    std::vector<std::string> loaded;
+    void SetUp() override {
+        StateTest::SetUp();
+        SceneManager::AddResolver([this](const std::string& name, Scene&) {
+            loaded.push_back(name);
+            return true;
+        });
+        ConfigureAds(false, 1.0f);
+    }
+    void TearDown() override {
+        StateTest::TearDown();
+        OutsideServices::Reset();
+        Log::SetEnabled(true);
+    }
+    // An ad network whose app-open advert is ready `appOpenAfter` seconds after start (or never).
+    static void ConfigureAds(bool failEverything, float appOpenAfter) {
+        OutsideSettings s;
+        AdNetworkSettings ads;
+        ads.initLatency = 0.5f;
+        ads.failEverything = failEverything;
+        ads.appOpen.latencyMin = ads.appOpen.latencyMax = appOpenAfter - ads.initLatency;
+        ads.appOpen.length = 2.0f;
+        s.adsNetwork = ads;
+        s.analyticsFile = "";
+        OutsideServices::Configure(s);
+    }
+    GameManager* MakeManagers() {
+        PlayerPrefs::SetInt("IsSkippedAOA", 1);  // not a first start: app-open adverts may show
+        API::CreateServiceManagers();
+        auto* dataObject = GameObject::Create("DataManager", nullptr, false);
+        dataObject->AddComponent<DataManager>()->needDontDestroy = true;
+        dataObject->SetActive(true);
+        auto* go = GameObject::Create("GameManager", nullptr, false);
+        auto* gm = go->AddComponent<GameManager>();
+        gm->needDontDestroy = true;
+        go->SetActive(true);
+        return gm;
+    }
+};
+
+struct CountingHaptics : Haptics {
+    int impulses = 0;
+    void HeavyImpulse() override { ++impulses; }
+};
+}  // namespace
+
+TEST_F(GameManagerTest, SplashLoadsTheStoredMapAndLoadMapIsRememberedAcrossRestarts) {
+    MakeManagers();
+    GameObject::Create("Splash")->AddComponent<SplashScene>();
+    Frames(3);
+    EXPECT_EQ(loaded, (std::vector<std::string>{"Map 0"}));
+
+    GameManager::Ins()->LoadMap(2);
+    Frames(3);
+    EXPECT_EQ(loaded.back(), "Map 2");
+
+    // A restart: a fresh engine over the same store starts on map 2.
+    Runtime::Get().Reset();
+    InstallEngineSystems();
+    SceneManager::AddResolver([this](const std::string& name, Scene&) {
+        loaded.push_back(name);
+        return true;
+    });
+    MakeManagers();
+    GameObject::Create("Splash")->AddComponent<SplashScene>();
+    Frames(3);
+    EXPECT_EQ(loaded.back(), "Map 2");
+}
+
+TEST_F(GameManagerTest, LoadingAMapKillsTheOldMapsTweensWithoutCompletingThem) {
+    GameManager* gm = MakeManagers();
+    bool completed = false;
+    TweenManager::Instance().Float(0, 1, 5.0f, [](float) {}).OnComplete([&] { completed = true; });
+    Frame();
+    gm->LoadMap(0);
+    RunFor(6.0f);
+    EXPECT_FALSE(completed);
+}
+
+TEST_F(GameManagerTest, VibrateNeedsBothSwitches) {
+    GameManager* gm = MakeManagers();
+    CountingHaptics haptics;
+    Haptics::SetCurrent(&haptics);
+    struct Case {
+        int playerFlag;  // "IS_ON_VIBRATE"
+        int deviceFlag;  // "CAN_VIBRATE"
+        int impulses;
+    } cases[] = {{1, 1, 1}, {0, 1, 0}, {1, 0, 0}, {0, 0, 0}};
+    for (const Case& c : cases) {
+        haptics.impulses = 0;
+        PlayerPrefs::SetInt("IS_ON_VIBRATE", c.playerFlag);
+        PlayerPrefs::SetInt("CAN_VIBRATE", c.deviceFlag);
+        gm->Vibrate();
+        EXPECT_EQ(haptics.impulses, c.impulses) << c.playerFlag << c.deviceFlag;
+    }
+    Haptics::SetCurrent(nullptr);
+}
+
+TEST_F(GameManagerTest, WithNoAppOpenAdvertPlayStartsFifteenSecondsAfterTheSceneIsReady) {
+    ConfigureAds(true, 1.0f);
+    GameManager* gm = MakeManagers();
+    gm->LoadMap(0);
+    Frames(2);  // the scene is built and reports done
+    ASSERT_EQ(loaded.size(), 1u);
+    RunFor(14.5f);
+    EXPECT_EQ(gm->MapsStarted(), 0);
+    EXPECT_GT(gm->LoadingProgress(), 0.9f);
+    RunFor(1.0f);
+    EXPECT_EQ(gm->MapsStarted(), 1);
+}
+
+TEST_F(GameManagerTest, AnAppOpenAdvertReadyAtThreeSecondsIsShownAndPlayStartsSoonAfterItCloses) {
+    ConfigureAds(false, 3.0f);
+    GameManager* gm = MakeManagers();
+    gm->LoadMap(0);
+    RunFor(3.4f);  // the advert is ready and showing (it runs 2 s)
+    EXPECT_EQ(gm->MapsStarted(), 0);
+    RunFor(2.5f);  // closed, then the bar completes in 0.3 s
+    EXPECT_EQ(gm->MapsStarted(), 1);
+    RunFor(15.0f);
+    EXPECT_EQ(gm->MapsStarted(), 1) << "the 15 s timeout must not fire after the advert";
+}
