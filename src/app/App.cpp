@@ -11,6 +11,7 @@
 
 #include "app/FirstScene.h"
 #include "platform/EngineSystems.h"
+#include "platform/outside/OutsideServices.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/DevMode.h"
 #include "platform/core/Log.h"
@@ -92,6 +93,10 @@ bool Game::Start(std::string& error) {
     }
     Engine::Paths::SetDataDir(dataDir);
     Engine::Random::InitState(opts.seed);
+    Engine::OutsideSettings outside;
+    outside.headless = opts.headless;
+    outside.remoteConfigFile = opts.remoteConfig;
+    Engine::OutsideServices::Configure(outside);
     Engine::DevMode::SetEnabled(opts.dev);
     if (!state->scene.Open(opts, std::move(state->audioDevice), error)) return false;
     started = true;
@@ -171,7 +176,7 @@ int RunApp(int argc, char** argv, const FrontendFactory& frontendFactory) {
         return 0;
     }
     for (auto [flag, given] : {std::pair{"--autoplay", o.autoplay}, std::pair{"--scenario", !o.scenario.empty()},
-                               std::pair{"--report", !o.report.empty()}, std::pair{"--remote-config", !o.remoteConfig.empty()}}) {
+                               std::pair{"--report", !o.report.empty()}}) {
         if (given) {
             std::cerr << "aisles: " << flag << " is not available in this build yet\n";
             return 2;

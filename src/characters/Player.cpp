@@ -66,8 +66,10 @@ void Player::RefreshCarryingState() {
 void Player::Update() {
     const float horizontal = Engine::Input::GetAxis("Horizontal");
     const float vertical = Engine::Input::GetAxis("Vertical");
-    if (std::fabs(horizontal) > kInputDeadZone || std::fabs(vertical) > kInputDeadZone)
-        OnChangeMovementInput({horizontal, vertical});
+    const bool active = std::fabs(horizontal) > kInputDeadZone || std::fabs(vertical) > kInputDeadZone;
+    // Keys and pads report while held; the release is passed on once, so the player stops running.
+    if (active || axesWereActive) OnChangeMovementInput(active ? Engine::Vector2{horizontal, vertical} : Engine::Vector2{});
+    axesWereActive = active;
 
     // Asking restarts the interval whenever the answer is yes, frozen or not.
     if (caller && caller->Call() && !isDisabling && !isCatchingThief) InteractionTick();

@@ -112,4 +112,5 @@ private:
     bool isTriggeredCatchEvent = false;
     Engine::Ref<Character> caughtThief;
     std::optional<DelayCaller> caller;
+    bool axesWereActive = false;  // the input axes moved the player last frame
 };

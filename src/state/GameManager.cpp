@@ -3,6 +3,7 @@
 #include <string>
 
 #include "foundation/Vibrator.h"
+#include "services/AdManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/store/PlayerPrefs.h"
@@ -29,12 +30,40 @@ Engine::Routine GameManager::LoadingRoutine(int mapIndex) {
     Engine::TweenManager::Instance().KillAll();
     auto load = Engine::SceneManager::LoadSceneAsync("Map " + std::to_string(mapIndex));
     while (!load->isDone()) co_await Engine::NextFrame{};
-    // The loading screen and the app-open advert wait join here once those screens and the ad
-    // manager exist; until then play starts as soon as the scene is ready.
-    StartGamePlay();
+    while (!API::Ads::AdManager::Ins()) co_await Engine::NextFrame{};
+
+    // Up to 15 s for an app-open advert; the first update that finds one ready shows it.
+    loadingProgress = 0;
+    appOpenAsked = false;
+    GameManager* self = this;
+    waitingTween = Engine::TweenManager::Instance()
+                       .Float(0, 1, 15.0f, [self](float v) { self->loadingProgress = v; })
+                       .SetTarget(this)
+                       .OnUpdate([self] { self->OnWaitingUpdate(); })
+                       .OnComplete([self] { self->StartGamePlay(); });
 }
 
-void GameManager::StartGamePlay() { ++mapsStarted; }
+void GameManager::OnWaitingUpdate() {
+    if (appOpenAsked || !API::Ads::AdManager::Ins()->IsAOALoaded()) return;
+    appOpenAsked = true;
+    waitingTween.Kill();
+    GameManager* self = this;
+    API::Ads::AdManager::Ins()->ShowAppOpen("", [self] { self->CloseLoading(); });
+}
+
+void GameManager::CloseLoading() {
+    GameManager* self = this;
+    Engine::TweenManager::Instance()
+        .Float(loadingProgress, 1, 0.3f, [self](float v) { self->loadingProgress = v; })
+        .SetTarget(this)
+        .OnComplete([self] { self->StartGamePlay(); });
+    Engine::Log::Debug("AOA");
+}
+
+void GameManager::StartGamePlay() {
+    ++mapsStarted;
+    if (API::Ads::AdManager* ads = API::Ads::AdManager::Ins()) ads->ShowBanner();
+}
 
 void GameManager::Vibrate() {
     DataManager* data = DataManager::Ins();

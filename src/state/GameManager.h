@@ -6,6 +6,7 @@
 #include "foundation/Singleton.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Scene.h"
+#include "platform/tween/Tween.h"
 
 class GameManager : public Singleton<GameManager> {
 public:
@@ -27,7 +28,15 @@ public:
     // Loads finished since the run began (tests and the report read it).
     int MapsStarted() const { return mapsStarted; }
 
+    // The loading wait's progress, 0 to 1 (the loading bar follows it).
+    float LoadingProgress() const { return loadingProgress; }
+
 private:
     Engine::Routine LoadingRoutine(int mapIndex);
+    void OnWaitingUpdate();
+    void CloseLoading();
     int mapsStarted = 0;
+    float loadingProgress = 0;
+    bool appOpenAsked = false;
+    Engine::Tween waitingTween;
 };

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/Input.h"
 #include "PlayerFixture.h"
 #include "platform/tween/TweenManager.h"
 
@@ -215,3 +216,15 @@ INSTANTIATE_TEST_SUITE_P(Player, PlayerSpeed,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+TEST_F(PlayerTest, ReleasingTheInputAxesStopsTheRun) {
+    Engine::Input::SetVirtualStick({0, 1});
+    Frames(3);
+    EXPECT_EQ(AnimState(), CharacterAnimState::Run);
+    Engine::Input::ClearVirtualStick();
+    Frames(2);
+    EXPECT_EQ(AnimState(), CharacterAnimState::Idle);
+    const Vector3 rest = player->transform()->position();
+    Frames(5);
+    EXPECT_LT(Vector3::Distance(player->transform()->position(), rest), 1e-3f);
+}

@@ -5,6 +5,9 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/outside/Haptics.h"
+#include "platform/core/Log.h"
+#include "platform/outside/OutsideServices.h"
+#include "services/ServicesSetup.h"
 #include "platform/tween/TweenManager.h"
 #include "services/SplashScene.h"
 #include "state/GameManager.h"
@@ -22,8 +25,28 @@ protected:
             loaded.push_back(name);
             return true;
         });
+        ConfigureAds(false, 1.0f);
+    }
+    void TearDown() override {
+        StateTest::TearDown();
+        OutsideServices::Reset();
+        Log::SetEnabled(true);
+    }
+    // An ad network whose app-open advert is ready `appOpenAfter` seconds after start (or never).
+    static void ConfigureAds(bool failEverything, float appOpenAfter) {
+        OutsideSettings s;
+        AdNetworkSettings ads;
+        ads.initLatency = 0.5f;
+        ads.failEverything = failEverything;
+        ads.appOpen.latencyMin = ads.appOpen.latencyMax = appOpenAfter - ads.initLatency;
+        ads.appOpen.length = 2.0f;
+        s.adsNetwork = ads;
+        s.analyticsFile = "";
+        OutsideServices::Configure(s);
     }
     GameManager* MakeManagers() {
+        PlayerPrefs::SetInt("IsSkippedAOA", 1);  // not a first start: app-open adverts may show
+        API::CreateServiceManagers();
         auto* dataObject = GameObject::Create("DataManager", nullptr, false);
         dataObject->AddComponent<DataManager>()->needDontDestroy = true;
         dataObject->SetActive(true);
@@ -46,7 +69,6 @@ TEST_F(GameManagerTest, SplashLoadsTheStoredMapAndLoadMapIsRememberedAcrossResta
     GameObject::Create("Splash")->AddComponent<SplashScene>();
     Frames(3);
     EXPECT_EQ(loaded, (std::vector<std::string>{"Map 0"}));
-    EXPECT_EQ(GameManager::Ins()->MapsStarted(), 1);
 
     GameManager::Ins()->LoadMap(2);
     Frames(3);
@@ -92,4 +114,29 @@ TEST_F(GameManagerTest, VibrateNeedsBothSwitches) {
         EXPECT_EQ(haptics.impulses, c.impulses) << c.playerFlag << c.deviceFlag;
     }
     Haptics::SetCurrent(nullptr);
+}
+
+TEST_F(GameManagerTest, WithNoAppOpenAdvertPlayStartsFifteenSecondsAfterTheSceneIsReady) {
+    ConfigureAds(true, 1.0f);
+    GameManager* gm = MakeManagers();
+    gm->LoadMap(0);
+    Frames(2);  // the scene is built and reports done
+    ASSERT_EQ(loaded.size(), 1u);
+    RunFor(14.5f);
+    EXPECT_EQ(gm->MapsStarted(), 0);
+    EXPECT_GT(gm->LoadingProgress(), 0.9f);
+    RunFor(1.0f);
+    EXPECT_EQ(gm->MapsStarted(), 1);
+}
+
+TEST_F(GameManagerTest, AnAppOpenAdvertReadyAtThreeSecondsIsShownAndPlayStartsSoonAfterItCloses) {
+    ConfigureAds(false, 3.0f);
+    GameManager* gm = MakeManagers();
+    gm->LoadMap(0);
+    RunFor(3.4f);  // the advert is ready and showing (it runs 2 s)
+    EXPECT_EQ(gm->MapsStarted(), 0);
+    RunFor(2.5f);  // closed, then the bar completes in 0.3 s
+    EXPECT_EQ(gm->MapsStarted(), 1);
+    RunFor(15.0f);
+    EXPECT_EQ(gm->MapsStarted(), 1) << "the 15 s timeout must not fire after the advert";
 }
