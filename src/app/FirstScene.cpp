@@ -5,6 +5,11 @@
 #include "app/App.h"
 #include "app/SceneDefaults.h"
 #include "audio/AudioManager.h"
+#include "characters/PlayerTemplate.h"
+#include "characters/ProductCatalogue.h"
+#include "characters/ProductTemplates.h"
+#include "platform/core/Template.h"
+#include "stations/StationKinds.h"
 #include "foundation/PoolObjects.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/GameObject.h"
@@ -70,10 +75,27 @@ bool FirstScene::Open(const Options& options, std::unique_ptr<Engine::AudioDevic
     }
     int mapCount = static_cast<int>(catalogue.maps.size());
 
-    // Every map's environment: its navigation, and its floor, walls, light and a fallback camera.
-    Maps::SetEnvironmentBuilder([](const Maps::MapDefinition& map, Maps::BuildContext& ctx) {
+    // Product kinds: their pooled templates and the station kinds that trade in them.
+    std::shared_ptr<const ProductCatalogue> products;
+    try {
+        products = std::make_shared<ProductCatalogue>(ProductCatalogueLoader::Load());
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+    ProductTemplates::RegisterAll(products->products);
+    const Engine::Template* moneyTemplate = nullptr;
+    for (const auto& kind : products->products)
+        if (kind->IsMoney) moneyTemplate = Engine::Templates::Find(kind->templateName);
+    Maps::MapKinds::Clear();
+    RegisterStationKinds(products);
+
+    // Every map's environment: its navigation, its floor, walls, light and a fallback camera, and
+    // the player with the camera rig following it.
+    Maps::SetEnvironmentBuilder([moneyTemplate](const Maps::MapDefinition& map, Maps::BuildContext& ctx) {
         Maps::BuildNavigation(map, ctx);
         SceneDefaults::BuildForMap(map, ctx.root->transform());
+        PlayerTemplate::Spawn(ctx.root->transform(), map.playerStart, map.playerYaw, moneyTemplate);
     });
     // "Map {0}" scenes come from data/maps/map{0}.json; a known map without a file yet is an empty
     // stage.

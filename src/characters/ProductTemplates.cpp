@@ -6,11 +6,13 @@
 #include "characters/Product.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
+#include "platform/scene/MeshRenderer.h"
 
 const Engine::Template* ProductTemplates::Register(const ProductData& kind) {
     bool money = kind.IsMoney;
+    ProductLook look = kind.Look;
     return Engine::Templates::Register(
-        {kind.templateName, [money](Engine::GameObject& root) {
+        {kind.templateName, [money, look](Engine::GameObject& root) {
              Product* product = nullptr;
              if (money) {
                  auto* piece = root.AddComponent<MoneyProduct>();
@@ -23,6 +25,14 @@ const Engine::Template* ProductTemplates::Register(const ProductData& kind) {
              }
              Engine::GameObject* body = Engine::GameObject::Create("Body", root.transform());
              product->mainRender = body->transform();
+             // Goods are about a third of a unit, standing on their base; money is a flat note.
+             auto* r = body->AddComponent<Engine::MeshRenderer>(look.primitive, look.color);
+             if (money) {
+                 r->SetOffset({0, 0.05f, 0}, {}, {0.42f, 0.1f, 0.26f});
+             } else {
+                 r->SetOffset({0, 0.16f, 0}, {}, {0.32f, 0.32f, 0.32f});
+                 if (look.primitive == Engine::Render::PrimitiveKind::Capsule) r->offsetScale = {0.2f, 0.16f, 0.2f};
+             }
          }});
 }
 

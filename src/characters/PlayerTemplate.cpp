@@ -1,0 +1,134 @@
+#include "characters/PlayerTemplate.h"
+
+#include "characters/AnimationEventTrigger.h"
+#include "characters/CameraController.h"
+#include "characters/CharacterAnimationController.h"
+#include "characters/DynamicPositionsCollector.h"
+#include "characters/Player.h"
+#include "characters/PlayerMover.h"
+#include "characters/ThiefCatcher.h"
+#include "audio/AudioManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/camera/CameraBrain.h"
+#include "platform/camera/VirtualCamera.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Template.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/MeshRenderer.h"
+
+using namespace Engine;
+
+namespace PlayerTemplate {
+
+std::shared_ptr<AnimatorController> CharacterClips() {
+    auto c = std::make_shared<AnimatorController>();
+    c->AddClip("Idle", 1.0f, true);
+    c->AddClip("Run", 0.6f, true);
+    c->AddClip("Sit", 1.0f, true);
+    c->AddClip("Catch", 1.0f).AddEvent(0.4f, "OnCatch").Then("Idle");
+    for (auto [state, clip] : {std::pair{0, "Idle"}, {1, "Run"}, {2, "Sit"}, {4, "Catch"}})
+        c->AddTransition("OnChangeState", clip, {{"StateType", state}});
+    return c;
+}
+
+namespace {
+MeshRenderer* Part(Transform* parent, const char* name, Render::PrimitiveKind kind, Color color, Vector3 at,
+                   Vector3 scale) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->transform()->SetLocalPosition(at);
+    auto* r = go->AddComponent<MeshRenderer>(kind, color);
+    r->offsetScale = scale;
+    return r;
+}
+}  // namespace
+
+Player* Spawn(Transform* parent, Vector3 position, float yaw, const Template* moneyTemplate) {
+    GameObject* root = GameObject::Create("Player", parent, false);
+    root->SetTag("Player");
+    root->transform()->SetLocalPosition(position);
+    auto* agent = root->AddComponent<NavMeshAgent>();
+    agent->control = NavAgentControl::Direct;
+    auto* mover = root->AddComponent<PlayerMover>();
+    auto* player = root->AddComponent<Player>();
+    root->AddComponent<CapsuleCollider>(0.5f, 2.0f, 1, Vector3{0, 1, 0}, true);
+
+    GameObject* model = GameObject::Create("Model", root->transform());
+    model->transform()->SetLocalEulerAngles({0, yaw, 0});
+    model->AddComponent<Animator>(CharacterClips());
+    auto* events = model->AddComponent<AnimationEventTrigger>();
+    auto* anim = model->AddComponent<CharacterAnimationController>();
+    mover->mainBody = model->transform();
+    auto* body = Part(model->transform(), "Body", Render::PrimitiveKind::Capsule, Color::Hex(0x3D7BD9), {0, 0.75f, 0},
+                      {0.7f, 0.42f, 0.6f});
+    body->castShadow = true;
+    body->shadowRadius = 0.55f;
+    Part(model->transform(), "Head", Render::PrimitiveKind::Sphere, Color::Hex(0xF2C7A5), {0, 1.55f, 0},
+         {0.55f, 0.55f, 0.55f});
+    Part(model->transform(), "Hat", Render::PrimitiveKind::Cylinder, Color::Hex(0xE0453A), {0, 1.86f, 0},
+         {0.5f, 0.14f, 0.5f});
+    Part(model->transform(), "Brim", Render::PrimitiveKind::Cylinder, Color::Hex(0xE0453A), {0, 1.8f, 0.18f},
+         {0.42f, 0.04f, 0.42f});
+
+    // The carried stack, in front of the chest.
+    GameObject* stackObject = GameObject::Create("Stack", model->transform());
+    stackObject->transform()->SetLocalPosition({0, 0.9f, 0.55f});
+    auto* stack = stackObject->AddComponent<DynamicPositionsCollector>();
+    stack->rootPosition = GameObject::Create("Root", stackObject->transform())->transform();
+    stack->objectDistance = 0.36f;
+    stack->stackDistance = 0.5f;
+    stack->maxObjectCanCollect = 8;
+    stack->maxObjectInStack = 8;
+    stack->canVibrate = true;
+    if (AudioManager* audio = AudioManager::Ins()) {
+        if (auto clip = audio->FindClip("ProductCollect")) stack->collectSounds.push_back(clip);
+        if (auto clip = audio->FindClip("ProductPop")) stack->popSounds.push_back(clip);
+    }
+
+    GameObject* collect = GameObject::Create("Collect", root->transform());
+    collect->transform()->SetLocalPosition({0, 1, 0});
+    GameObject* follow = GameObject::Create("CameraFollow", root->transform());
+    // The camera looks a little ahead of the player, so more of the mart in front shows.
+    GameObject* lookAhead = GameObject::Create("LookAhead", follow->transform());
+    lookAhead->transform()->SetLocalPosition({0, 0, 2.0f});
+
+    GameObject* netObject = GameObject::Create("Net", model->transform());
+    netObject->transform()->SetLocalPosition({0, 1, 1.5f});
+    netObject->AddComponent<SphereCollider>(0.6f, Vector3{}, true);
+    auto* catcher = netObject->AddComponent<ThiefCatcher>();
+    catcher->net = GameObject::Create("NetModel", netObject->transform());
+    Part(catcher->net->transform(), "Ring", Render::PrimitiveKind::Cylinder, Color::Hex(0xFFFFFF), {}, {0.9f, 0.05f, 0.9f});
+
+    player->mover = mover;
+    player->eventTrigger = events;
+    player->animationController = anim;
+    player->stackCollector = stack;
+    player->collectPosition = collect->transform();
+    player->cameraFollowPosition = follow->transform();
+    player->thiefCatcher = catcher;
+    player->moneyTemplate = moneyTemplate;
+
+    // The camera rig: a virtual camera behind and above the player, and the main camera it drives.
+    GameObject* vcam = GameObject::Create("Player Camera", parent);
+    auto* virtualCamera = vcam->AddComponent<VirtualCamera>();
+    virtualCamera->follow = lookAhead->transform();
+    virtualCamera->lookAt = lookAhead->transform();
+    virtualCamera->followOffset = {-2.5f, 23.0f, -15.5f};
+    virtualCamera->fieldOfView = 40.0f;
+    GameObject* cameraObject = GameObject::Create("Main Camera", parent, false);
+    cameraObject->SetTag("MainCamera");
+    auto* brain = cameraObject->AddComponent<CameraBrain>();
+    auto* controller = cameraObject->AddComponent<CameraController>();
+    controller->cameras.push_back(virtualCamera);
+    controller->mainCamera = brain;
+    cameraObject->SetActive(true);
+    auto* camera = cameraObject->AddComponent<Camera>();
+    camera->fieldOfView = 40.0f;
+    camera->backgroundColor = Color::Hex(0xFCE9D2);
+
+    root->SetActive(true);
+    return player;
+}
+
+}  // namespace PlayerTemplate

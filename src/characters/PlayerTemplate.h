@@ -1,0 +1,26 @@
+#pragma once
+// The player character as the maps spawn it: movement on the navigation mesh, the carried stack,
+// the trading volume, the thief net, its animation clips and its look (a blue body, a head and the
+// worn hat), plus the camera rig that follows it.
+#include <memory>
+
+#include "platform/anim/AnimatorController.h"
+#include "platform/core/Math.h"
+
+namespace Engine {
+class Transform;
+struct Template;
+}
+class Player;
+
+namespace PlayerTemplate {
+
+// The character clips every character shares: Idle, Run, Sit and Catch (which fires "OnCatch").
+std::shared_ptr<Engine::AnimatorController> CharacterClips();
+
+// Builds the player at `position` facing `yaw` under `parent` (the map's root), and the main camera
+// with a virtual camera following it.
+// `moneyTemplate` is the money piece that flies to the purse when the player receives money.
+Player* Spawn(Engine::Transform* parent, Engine::Vector3 position, float yaw, const Engine::Template* moneyTemplate);
+
+}  // namespace PlayerTemplate
