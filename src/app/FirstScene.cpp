@@ -1,6 +1,7 @@
 #include "app/FirstScene.h"
 
 #include "app/App.h"
+#include "app/SceneDefaults.h"
 
 #include <filesystem>
 
@@ -127,6 +128,8 @@ bool FirstScene::Open(const Options& options, std::unique_ptr<Engine::AudioDevic
         }
     }
 
+    // Until a map is loaded, the scene shows a neutral stage rather than nothing.
+    SceneDefaults::Build();
     Engine::GameObject::Create("SplashScene")->AddComponent<SplashScene>();
     return true;
 }

@@ -1,0 +1,45 @@
+#pragma once
+// The device screen as the game sees it: its size in pixels and the safe area (the part not
+// covered by notches and rounded corners). The front end writes them; headless runs keep the
+// portrait default of 720 x 1280 with no insets. UI canvases and cameras read them every frame,
+// and the version tells them cheaply whether anything changed.
+#include <cstdint>
+
+#include "platform/core/Math.h"
+
+namespace Engine {
+
+struct ScreenInsets {
+    float left = 0, right = 0, top = 0, bottom = 0;  // pixels
+    constexpr bool operator==(const ScreenInsets&) const = default;
+};
+
+class Screen {
+public:
+    static constexpr int DefaultWidth = 720;
+    static constexpr int DefaultHeight = 1280;
+
+    static int width() { return screenWidth; }
+    static int height() { return screenHeight; }
+    static Vector2 size() { return {static_cast<float>(screenWidth), static_cast<float>(screenHeight)}; }
+    // The safe area's insets from each edge, in pixels.
+    static ScreenInsets safeAreaInsets() { return insets; }
+    // The safe area as x, y (bottom-left corner) and width, height in pixels.
+    static void SafeArea(float& x, float& y, float& w, float& h);
+    // Bumped whenever the size or the safe area changes.
+    static uint32_t version() { return screenVersion; }
+
+    // Front end: the drawable size and the device's insets. Sizes below 1 are taken as 1.
+    static void SetSize(int w, int h);
+    static void SetSafeAreaInsets(ScreenInsets value);
+    // Back to the headless default (tests, engine reset).
+    static void Reset();
+
+private:
+    static inline int screenWidth = DefaultWidth;
+    static inline int screenHeight = DefaultHeight;
+    static inline ScreenInsets insets;
+    static inline uint32_t screenVersion = 1;
+};
+
+}  // namespace Engine

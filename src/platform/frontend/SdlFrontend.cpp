@@ -1,0 +1,204 @@
+#include "platform/frontend/SdlFrontend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Screen.h"
+#include "platform/frontend/ImguiOverlay.h"
+#include "platform/scene/SceneRenderer.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/SpriteAtlas.h"
+#include "platform/ui/UIRenderer.h"
+
+namespace Engine {
+
+namespace {
+
+// Portrait 9:16, as tall as 1280 pixels or as the desktop allows.
+void FitWindowToDesktop(Render::WindowConfig& config) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
+        int maxHeight = usable.h - 48;  // room for the title bar
+        if (config.height > maxHeight && maxHeight > 320) {
+            config.height = maxHeight;
+            config.width = maxHeight * 9 / 16;
+        }
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// Software renderers (llvmpipe under Xvfb, say) pay for every sample: measured at 720 x 1280 on
+// llvmpipe, a frame takes 14 ms without multisampling, 33 ms with 2x and 35 ms with 4x.
+bool IsSoftwareRenderer(const std::string& name) {
+    return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+           name.find("SwiftShader") != std::string::npos;
+}
+
+}  // namespace
+
+SdlFrontend::SdlFrontend() : overlay(std::make_unique<ImguiOverlay>()) {}
+
+SdlFrontend::~SdlFrontend() {
+    Close();
+}
+
+bool SdlFrontend::Open(std::string& error) {
+    Render::WindowConfig config;
+    FitWindowToDesktop(config);
+    if (!window.Open(config)) {
+        error = SDL_GetError();
+        if (error.empty()) error = "no display";
+        return false;
+    }
+    if (IsSoftwareRenderer(window.GlRenderer()) && window.MultisampleCount() > 0) {
+        Log::Info("Software GL ({}): reopening without multisampling", window.GlRenderer());
+        window.Close();
+        config.msaaSamples = 0;
+        if (!window.Open(config)) {
+            error = SDL_GetError();
+            return false;
+        }
+    }
+    if (!renderer.Initialize(UI::Fonts(), window.IsGles())) {
+        error = "the renderer could not start (shaders or buffers failed)";
+        window.Close();
+        return false;
+    }
+    UI::SpriteAtlas& atlas = UI::SpriteAtlas::Default();
+    atlas.SetTexture(renderer.CreateTexture(atlas.image()));
+    overlay->Open(window.IsGles());
+    Screen::SetSize(window.DrawableWidth(), window.DrawableHeight());
+    open = true;
+    lastFrame = lastReport = Clock::now();
+    return true;
+}
+
+bool SdlFrontend::PumpEvents() {
+    if (!open) return false;
+    events.clear();
+    window.PollEvents(events);
+    // The window releases every pointer just before it reports a lost focus; those releases are
+    // cancellations, not taps.
+    cancelled.assign(events.size(), 0);
+    for (size_t i = 0; i < events.size(); ++i) {
+        if (events[i].type != WindowEvent::Type::FocusLost) continue;
+        for (size_t j = i; j-- > 0 && events[j].type == WindowEvent::Type::PointerUp;) cancelled[j] = 1;
+    }
+    bool quit = false;
+    UI::EventSystem& ui = UI::EventSystem::Current();
+    for (size_t i = 0; i < events.size(); ++i) {
+        const WindowEvent& e = events[i];
+        if (overlay->WantsEvent(e)) continue;
+        switch (e.type) {
+            case WindowEvent::Type::Quit:
+                quit = true;
+                break;
+            case WindowEvent::Type::FocusLost:
+                Runtime::Get().Pause(true);
+                break;
+            case WindowEvent::Type::FocusGained:
+                Runtime::Get().Pause(false);
+                break;
+            case WindowEvent::Type::Resized:
+                Screen::SetSize(e.width, e.height);
+                break;
+            case WindowEvent::Type::PointerDown:
+                ui.QueuePointerDown(e.pointerId, e.position);
+                break;
+            case WindowEvent::Type::PointerMove:
+                ui.QueuePointerMove(e.pointerId, e.position);
+                break;
+            case WindowEvent::Type::PointerUp:
+                if (cancelled[i])
+                    ui.QueuePointerCancel(e.pointerId);
+                else
+                    ui.QueuePointerUp(e.pointerId, e.position);
+                break;
+            case WindowEvent::Type::KeyDown:
+            case WindowEvent::Type::KeyUp:
+                HandleKey(e);
+                break;
+            default:
+                break;
+        }
+    }
+    Screen::SetSize(window.DrawableWidth(), window.DrawableHeight());
+    return !quit;
+}
+
+void SdlFrontend::HandleKey(const WindowEvent& e) {
+    if (e.type == WindowEvent::Type::KeyDown && !e.repeat && e.key == KeyCode::F1) overlay->Toggle();
+}
+
+void SdlFrontend::DrawFrame() {
+    if (!open) return;
+    Clock::time_point start = Clock::now();
+    int w = window.DrawableWidth(), h = window.DrawableHeight();
+    SceneRenderer::BuildFrame(frame, static_cast<float>(w), static_cast<float>(h));
+    UI::UIRenderer::BuildUI(frame);
+    renderer.Render(frame, w, h);
+    overlay->Draw(w, h, lastInterval);
+    double draw = std::chrono::duration<double>(Clock::now() - start).count();
+    window.SwapBuffers();
+
+    Clock::time_point now = Clock::now();
+    double interval = std::chrono::duration<double>(now - lastFrame).count();
+    lastFrame = now;
+    lastInterval = interval;
+    for (FrameTimes* t : {&period, &run}) {
+        ++t->frames;
+        t->interval += interval;
+        t->draw += draw;
+        t->worst = std::max(t->worst, interval);
+    }
+    if (now - lastReport > std::chrono::seconds(10)) {
+        Report("Last 10 s", period);
+        period = {};
+        lastReport = now;
+    }
+}
+
+void SdlFrontend::Report(const char* what, const FrameTimes& t) {
+    if (t.frames == 0) return;
+    double avg = t.interval / static_cast<double>(t.frames);
+    Log::Info("{}: {} frames, {:.2f} ms a frame ({:.0f} fps), drawing {:.2f} ms, slowest {:.1f} ms", what,
+              t.frames, avg * 1000.0, avg > 0 ? 1.0 / avg : 0.0,
+              t.draw / static_cast<double>(t.frames) * 1000.0, t.worst * 1000.0);
+}
+
+bool SdlFrontend::SaveScreenshot(const std::string& path, std::string& error) {
+    if (!open) {
+        error = "no window";
+        return false;
+    }
+    // Draw the last frame again into the back buffer and read it before anything is shown.
+    int w = window.DrawableWidth(), h = window.DrawableHeight();
+    renderer.Render(frame, w, h);
+    Render::Image shot;
+    if (!renderer.ReadPixels(shot)) {
+        error = "the frame could not be read back";
+        return false;
+    }
+    if (!Render::WritePng(path, shot)) {
+        error = "cannot write " + path;
+        return false;
+    }
+    Log::Info("Screenshot saved to {}", path);
+    return true;
+}
+
+void SdlFrontend::Close() {
+    if (!open) return;
+    open = false;
+    Report("Whole run", run);
+    overlay->Close();
+    renderer.Shutdown();
+    window.Close();
+}
+
+}  // namespace Engine

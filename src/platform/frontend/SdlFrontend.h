@@ -1,0 +1,56 @@
+#pragma once
+// The desktop front end: an SDL window with a GLES 3 renderer. Each frame it turns device events
+// into engine input (pointers to the UI event system, focus to pause notifications, size to the
+// Screen) and draws the scene and the UI. Mouse and touch both arrive as pointers (the mouse is
+// pointer 0).
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/RenderFrame.h"
+#include "platform/render/SdlWindow.h"
+#include "platform/render/WindowEvent.h"
+
+namespace Engine {
+
+class ImguiOverlay;
+
+class SdlFrontend : public Aisles::Frontend {
+public:
+    SdlFrontend();
+    ~SdlFrontend() override;
+
+    bool Open(std::string& error) override;
+    bool PumpEvents() override;
+    void DrawFrame() override;
+    bool SaveScreenshot(const std::string& path, std::string& error) override;
+    void Close() override;
+
+private:
+    struct FrameTimes {
+        long frames = 0;
+        double interval = 0;  // seconds between presented frames, summed
+        double draw = 0;      // seconds building and submitting frames, summed
+        double worst = 0;
+    };
+    void HandleKey(const WindowEvent& e);
+    static void Report(const char* what, const FrameTimes& t);
+
+    Render::SdlWindow window;
+    Render::GlRenderer renderer;
+    Render::RenderFrame frame;
+    std::vector<WindowEvent> events;
+    std::vector<uint8_t> cancelled;
+    std::unique_ptr<ImguiOverlay> overlay;
+    bool open = false;
+
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point lastFrame, lastReport;
+    double lastInterval = 0;
+    FrameTimes period, run;
+};
+
+}  // namespace Engine

@@ -1,0 +1,387 @@
+#include "platform/ui/SpriteAtlas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace Engine::UI {
+
+namespace {
+
+// ---- Signed distances in a cell's design space: 0..128 on each axis, y down, negative inside.
+
+using Sdf = std::function<float(Vector2)>;
+
+float Len(Vector2 v) {
+    return v.magnitude();
+}
+
+Sdf Circle(Vector2 c, float r) {
+    return [=](Vector2 p) { return Len(p - c) - r; };
+}
+Sdf Ring(Vector2 c, float r, float width) {
+    return [=](Vector2 p) { return std::fabs(Len(p - c) - r) - width * 0.5f; };
+}
+Sdf Box(Vector2 c, Vector2 half, float radius) {
+    return [=](Vector2 p) {
+        Vector2 q{std::fabs(p.x - c.x) - half.x + radius, std::fabs(p.y - c.y) - half.y + radius};
+        Vector2 outside{std::max(q.x, 0.0f), std::max(q.y, 0.0f)};
+        return Len(outside) + std::min(std::max(q.x, q.y), 0.0f) - radius;
+    };
+}
+Sdf Capsule(Vector2 a, Vector2 b, float r) {
+    return [=](Vector2 p) {
+        Vector2 pa = p - a, ba = b - a;
+        float h = Mathf::Clamp01(Vector2::Dot(pa, ba) / std::max(Vector2::Dot(ba, ba), 1e-6f));
+        return Len(pa - ba * h) - r;
+    };
+}
+// An ellipse, approximately (exact on the axes; good enough for eyes).
+Sdf Ellipse(Vector2 c, Vector2 radii) {
+    return [=](Vector2 p) {
+        Vector2 q{(p.x - c.x) / radii.x, (p.y - c.y) / radii.y};
+        return (Len(q) - 1.0f) * std::min(radii.x, radii.y);
+    };
+}
+Sdf Polygon(std::vector<Vector2> pts, float rounding = 0) {
+    return [pts = std::move(pts), rounding](Vector2 p) {
+        float d = Vector2::Dot(p - pts[0], p - pts[0]);
+        bool inside = false;
+        for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+            Vector2 e = pts[j] - pts[i], w = p - pts[i];
+            Vector2 b = w - e * Mathf::Clamp01(Vector2::Dot(w, e) / Vector2::Dot(e, e));
+            d = std::min(d, Vector2::Dot(b, b));
+            bool c1 = p.y >= pts[i].y, c2 = p.y<pts[j].y, c3 = e.x * w.y> e.y * w.x;
+            if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) inside = !inside;
+        }
+        return (inside ? -std::sqrt(d) : std::sqrt(d)) - rounding;
+    };
+}
+std::vector<Vector2> StarPoints(Vector2 c, float outer, float inner) {
+    std::vector<Vector2> pts;
+    for (int i = 0; i < 10; ++i) {
+        float a = (-90.0f + i * 36.0f) * Mathf::Deg2Rad;
+        float r = (i % 2 == 0) ? outer : inner;
+        pts.push_back({c.x + std::cos(a) * r, c.y + std::sin(a) * r});
+    }
+    return pts;
+}
+Sdf Star(Vector2 c, float outer, float inner, float rounding) {
+    // Shrink by the rounding first so the rounded star keeps its size.
+    return Polygon(StarPoints(c, outer - rounding, inner - rounding * 0.5f), rounding);
+}
+Sdf Heart(Vector2 c, float s) {
+    Sdf left = Circle({c.x - s * 0.25f, c.y - s * 0.12f}, s * 0.29f);
+    Sdf right = Circle({c.x + s * 0.25f, c.y - s * 0.12f}, s * 0.29f);
+    Sdf tip = Polygon(
+        {{c.x - s * 0.5f, c.y - s * 0.02f}, {c.x + s * 0.5f, c.y - s * 0.02f}, {c.x, c.y + s * 0.5f}}, 0);
+    return [=](Vector2 p) { return std::min({left(p), right(p), tip(p)}); };
+}
+Sdf Union(std::vector<Sdf> parts) {
+    return [parts = std::move(parts)](Vector2 p) {
+        float d = 1e9f;
+        for (const Sdf& s : parts) d = std::min(d, s(p));
+        return d;
+    };
+}
+Sdf Intersect(Sdf a, Sdf b) {
+    return [=](Vector2 p) { return std::max(a(p), b(p)); };
+}
+// The half plane below (y greater than) `y`, or above it.
+Sdf Below(float y) {
+    return [=](Vector2 p) { return y - p.y; };
+}
+Sdf Above(float y) {
+    return [=](Vector2 p) { return p.y - y; };
+}
+Sdf Grow(Sdf s, float by) {
+    return [=](Vector2 p) { return s(p) - by; };
+}
+Sdf Shift(Sdf s, Vector2 by) {
+    return [=](Vector2 p) { return s(p - by); };
+}
+
+// ---- Painting into one cell, straight alpha, float precision.
+
+using Paint = std::function<Color(Vector2)>;
+
+Paint Solid(Color c) {
+    return [=](Vector2) { return c; };
+}
+Paint Vertical(Color top, Color bottom, float y0, float y1) {
+    return [=](Vector2 p) { return Color::Lerp(top, bottom, (p.y - y0) / (y1 - y0)); };
+}
+
+struct Cell {
+    std::vector<float>& px;  // RGBA floats of the whole atlas
+    int atlasWidth;
+    int x0, y0;
+
+    void Layer(const Sdf& shape, const Paint& paint, float opacity = 1.0f) {
+        const int n = SpriteAtlas::CellSize;
+        for (int y = 0; y < n; ++y) {
+            for (int x = 0; x < n; ++x) {
+                Vector2 p{x + 0.5f, y + 0.5f};
+                float d = shape(p);
+                float coverage = Mathf::Clamp01(0.5f - d);
+                if (coverage <= 0) continue;
+                Color c = paint(p);
+                float sa = c.a * coverage * opacity;
+                float* dst = &px[(size_t(y0 + y) * size_t(atlasWidth) + size_t(x0 + x)) * 4];
+                float da = dst[3];
+                float outA = sa + da * (1 - sa);
+                if (outA <= 0) continue;
+                dst[0] = (c.r * sa + dst[0] * da * (1 - sa)) / outA;
+                dst[1] = (c.g * sa + dst[1] * da * (1 - sa)) / outA;
+                dst[2] = (c.b * sa + dst[2] * da * (1 - sa)) / outA;
+                dst[3] = outA;
+            }
+        }
+    }
+    // A shape with a dark rim around it: the look of the game's icons.
+    void Outlined(const Sdf& shape, const Paint& fill, Color rim, float width) {
+        Layer(Grow(shape, width), Solid(rim));
+        Layer(shape, fill);
+    }
+};
+
+constexpr Color Ink = Color::Hex(0x2B2D42);
+constexpr Color White = Color::white();
+
+void PaintCoin(Cell& c) {
+    Vector2 m{64, 61};
+    c.Layer(Circle({64, 66}, 58), Solid(Color::Hex(0xB86A00)));
+    c.Layer(Circle(m, 57), Vertical(Color::Hex(0xFFE27A), Color::Hex(0xF59E0B), 6, 118));
+    c.Layer(Ring(m, 44, 5), Solid(Color::Hex(0xE08A00)));
+    c.Layer(Circle(m, 41), Vertical(Color::Hex(0xFFD24D), Color::Hex(0xFBB224), 20, 102));
+    c.Layer(Star({64, 66}, 27, 12, 3), Solid(Color::Hex(0xD98200)));
+    c.Layer(Star({64, 62}, 27, 12, 3), Vertical(Color::Hex(0xFFF8D6), Color::Hex(0xFFE48A), 35, 90));
+    c.Layer(Intersect(Ring(m, 50, 5), Intersect(Below(20), Above(48))), Solid(Color(1, 1, 1, 0.55f)));
+}
+
+void PaintStar(Cell& c) {
+    c.Layer(Star({64, 70}, 60, 28, 7), Solid(Color::Hex(0xC26300)));
+    c.Layer(Grow(Star({64, 64}, 58, 27, 7), 0), Solid(Color::Hex(0xE88A00)));
+    c.Layer(Star({64, 62}, 52, 24, 6), Vertical(Color::Hex(0xFFEC7A), Color::Hex(0xFFB800), 10, 110));
+    c.Layer(Star({60, 50}, 22, 10, 3), Solid(Color(1, 1, 1, 0.35f)));
+}
+
+void PaintHand(Cell& c) {
+    // A hand pointing up with its index finger; the tip is at about (50, 10).
+    Sdf hand = Union({
+        Capsule({50, 22}, {50, 62}, 12),                                           // index finger
+        Circle({71, 62}, 12),                                                      // curled fingers
+        Circle({89, 67}, 11), Circle({104, 76}, 10), Box({76, 88}, {31, 22}, 17),  // palm
+        Capsule({44, 98}, {30, 78}, 11),                                           // thumb
+    });
+    Sdf cuff = Box({79, 111}, {27, 8}, 5);
+    c.Layer(Grow(Union({hand, cuff}), 5), Solid(Ink));
+    c.Layer(hand, Vertical(White, Color::Hex(0xE4E9F2), 10, 110));
+    // Creases between the curled fingers.
+    c.Layer(Capsule({80, 70}, {80, 76}, 1.6f), Solid(Color::Hex(0xB9C1CF)));
+    c.Layer(Capsule({97, 76}, {97, 82}, 1.6f), Solid(Color::Hex(0xB9C1CF)));
+    c.Layer(Capsule({62, 70}, {62, 78}, 1.6f), Solid(Color::Hex(0xB9C1CF)));
+    c.Layer(cuff, Vertical(Color::Hex(0x6FB1FF), Color::Hex(0x3D7FE0), 103, 119));
+}
+
+void PaintArrow(Cell& c) {
+    Sdf arrow = Union({
+        Polygon({{64, 13}, {115, 62}, {13, 62}}, 3),
+        Box({64, 90}, {19, 31}, 6),
+    });
+    c.Layer(Grow(arrow, 5), Solid(Ink));
+    c.Layer(arrow, Solid(White));
+}
+
+enum class Mood { Happy, Neutral, Angry, Love };
+
+void PaintEmoji(Cell& c, Mood mood) {
+    bool angry = mood == Mood::Angry;
+    Color rim = angry ? Color::Hex(0xB02A17) : Color::Hex(0xD98A00);
+    Color top = angry ? Color::Hex(0xFF9966) : Color::Hex(0xFFE36E);
+    Color bottom = angry ? Color::Hex(0xE8432A) : Color::Hex(0xFFB020);
+    Color ink = Color::Hex(0x4A2A12);
+    Vector2 m{64, 61};
+    c.Layer(Circle({64, 66}, 58), Solid(rim));
+    c.Layer(Circle(m, 57), Vertical(top, bottom, 6, 118));
+    c.Layer(Ellipse({50, 26}, {22, 11}), Solid(Color(1, 1, 1, 0.35f)));
+    Color cheek = Color(1.0f, 0.45f, 0.5f, 0.4f);
+    switch (mood) {
+        case Mood::Happy:
+            c.Layer(Ellipse({44, 50}, {7, 10}), Solid(ink));
+            c.Layer(Ellipse({84, 50}, {7, 10}), Solid(ink));
+            c.Layer(Intersect(Circle({64, 70}, 28), Below(70)), Solid(ink));
+            c.Layer(Intersect(Intersect(Circle({64, 70}, 28), Below(70)), Circle({64, 98}, 14)),
+                    Solid(Color::Hex(0xFF5A6E)));
+            c.Layer(Circle({28, 78}, 9), Solid(cheek));
+            c.Layer(Circle({100, 78}, 9), Solid(cheek));
+            break;
+        case Mood::Neutral:
+            c.Layer(Circle({44, 54}, 8), Solid(ink));
+            c.Layer(Circle({84, 54}, 8), Solid(ink));
+            c.Layer(Capsule({46, 88}, {82, 88}, 4.5f), Solid(ink));
+            break;
+        case Mood::Angry:
+            c.Layer(Capsule({30, 38}, {54, 50}, 5), Solid(ink));
+            c.Layer(Capsule({98, 38}, {74, 50}, 5), Solid(ink));
+            c.Layer(Ellipse({45, 62}, {7, 8}), Solid(ink));
+            c.Layer(Ellipse({83, 62}, {7, 8}), Solid(ink));
+            c.Layer(Intersect(Ring({64, 112}, 26, 8), Above(97)), Solid(ink));
+            break;
+        case Mood::Love:
+            for (float x : {42.0f, 86.0f}) {
+                c.Layer(Heart({x, 53}, 36), Solid(Color::Hex(0xFF2D55)));
+                c.Layer(Circle({x - 7, 44}, 3.5f), Solid(Color(1, 1, 1, 0.8f)));
+            }
+            c.Layer(Intersect(Ring({64, 70}, 26, 8), Below(78)), Solid(ink));
+            c.Layer(Circle({24, 80}, 9), Solid(cheek));
+            c.Layer(Circle({104, 80}, 9), Solid(cheek));
+            break;
+    }
+}
+
+void PaintLock(Cell& c) {
+    Sdf shackle = Union({
+        Intersect(Ring({64, 48}, 27, 13), Above(50)),
+        Box({37.5f, 60}, {6.5f, 12}, 2),
+        Box({90.5f, 60}, {6.5f, 12}, 2),
+    });
+    Sdf body = Box({64, 90}, {44, 31}, 12);
+    c.Layer(Grow(Union({shackle, body}), 5), Solid(Ink));
+    c.Layer(shackle, Vertical(Color::Hex(0xE8EDF3), Color::Hex(0xA7B1BF), 16, 72));
+    c.Layer(Shift(body, {0, 4}), Solid(Color::Hex(0xD98A00)));
+    c.Layer(Box({64, 87}, {44, 28}, 11), Vertical(Color::Hex(0xFFDD66), Color::Hex(0xF7A823), 60, 116));
+    Sdf keyhole = Union({Circle({64, 83}, 9), Polygon({{58, 86}, {70, 86}, {68, 106}, {60, 106}}, 1.5f)});
+    c.Layer(keyhole, Solid(Color::Hex(0x6B3F0A)));
+}
+
+void PaintCart(Cell& c) {
+    Sdf basket = Polygon({{32, 30}, {116, 30}, {104, 80}, {44, 80}}, 4);
+    Sdf frame = Union({
+        Capsule({12, 20}, {26, 20}, 5),   // handle
+        Capsule({26, 20}, {42, 93}, 5),   // post down to the base
+        Capsule({42, 93}, {106, 93}, 5),  // base bar
+    });
+    Sdf wheels = Union({Circle({50, 109}, 10), Circle({98, 109}, 10)});
+    c.Layer(Grow(Union({basket, frame, wheels}), 5), Solid(Ink));
+    c.Layer(frame, Solid(Color::Hex(0xB9C1CF)));
+    c.Layer(basket, Vertical(Color::Hex(0x6CC4FF), Color::Hex(0x2F8FE8), 30, 80));
+    // Wire lines across the basket.
+    for (float x : {54.0f, 74.0f, 94.0f})
+        c.Layer(Intersect(Box({x, 56}, {2.5f, 30}, 1), basket), Solid(Color(1, 1, 1, 0.45f)));
+    c.Layer(Intersect(Box({74, 55}, {60, 2.5f}, 1), basket), Solid(Color(1, 1, 1, 0.45f)));
+    c.Layer(wheels, Solid(Color::Hex(0x3B3F56)));
+    c.Layer(Union({Circle({50, 109}, 4), Circle({98, 109}, 4)}), Solid(Color::Hex(0xB9C1CF)));
+}
+
+void PaintBox(Cell& c) {
+    Sdf lid = Polygon({{16, 50}, {112, 50}, {100, 22}, {28, 22}}, 3);
+    Sdf front = Box({64, 84}, {48, 36}, 6);
+    Color rim = Color::Hex(0x7A4A1E);
+    c.Layer(Grow(Union({lid, front}), 5), Solid(rim));
+    c.Layer(front, Vertical(Color::Hex(0xE2A262), Color::Hex(0xC9834A), 48, 120));
+    c.Layer(lid, Vertical(Color::Hex(0xF6C98E), Color::Hex(0xE8AE6C), 22, 50));
+    c.Layer(Intersect(front, Box({64, 84}, {11, 40}, 0)), Solid(Color::Hex(0xF7DDB0)));
+    c.Layer(Intersect(lid, Polygon({{56, 50}, {72, 50}, {70, 22}, {58, 22}}, 0)),
+            Solid(Color::Hex(0xFBE6C2)));
+    c.Layer(Box({64, 50}, {48, 2.2f}, 1), Solid(Color(0.48f, 0.29f, 0.12f, 0.6f)));
+}
+
+// Transparent pixels take the colour of their painted neighbours, so filtering at sprite edges
+// blends towards the sprite's own colour instead of towards black.
+void BleedColour(std::vector<float>& px, int w, int h) {
+    std::vector<float> src;
+    for (int pass = 0; pass < 3; ++pass) {
+        src = px;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                float* d = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
+                if (src[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3] > 0) continue;
+                float r = 0, g = 0, b = 0, n = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                        const float* s = &src[(size_t(ny) * size_t(w) + size_t(nx)) * 4];
+                        if (s[3] <= 0 && !(s[0] > 0 || s[1] > 0 || s[2] > 0)) continue;
+                        r += s[0];
+                        g += s[1];
+                        b += s[2];
+                        ++n;
+                    }
+                if (n > 0) {
+                    d[0] = r / n;
+                    d[1] = g / n;
+                    d[2] = b / n;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+
+SpriteAtlas& SpriteAtlas::Default() {
+    static SpriteAtlas atlas;
+    return atlas;
+}
+
+const Sprite* SpriteAtlas::Find(std::string_view name) const {
+    for (const Sprite& s : all)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+SpriteAtlas::SpriteAtlas() {
+    constexpr int columns = 4;
+    const int count = static_cast<int>(SpriteNames::All.size());
+    const int rows = (count + columns - 1) / columns;
+    const int w = columns * CellSize, h = rows * CellSize;
+    std::vector<float> px(size_t(w) * size_t(h) * 4, 0.0f);
+    all.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        std::string_view name = SpriteNames::All[size_t(i)];
+        Cell cell{px, w, (i % columns) * CellSize, (i / columns) * CellSize};
+        if (name == SpriteNames::Circle)
+            cell.Layer(Circle({64, 64}, 62), Solid(White));
+        else if (name == SpriteNames::Ring)
+            cell.Layer(Ring({64, 64}, 56, 12), Solid(White));
+        else if (name == SpriteNames::RoundedRect)
+            cell.Layer(Box({64, 64}, {62, 62}, 26), Solid(White));
+        else if (name == SpriteNames::Coin)
+            PaintCoin(cell);
+        else if (name == SpriteNames::Star)
+            PaintStar(cell);
+        else if (name == SpriteNames::Hand)
+            PaintHand(cell);
+        else if (name == SpriteNames::Arrow)
+            PaintArrow(cell);
+        else if (name == SpriteNames::EmojiHappy)
+            PaintEmoji(cell, Mood::Happy);
+        else if (name == SpriteNames::EmojiNeutral)
+            PaintEmoji(cell, Mood::Neutral);
+        else if (name == SpriteNames::EmojiAngry)
+            PaintEmoji(cell, Mood::Angry);
+        else if (name == SpriteNames::EmojiLove)
+            PaintEmoji(cell, Mood::Love);
+        else if (name == SpriteNames::Lock)
+            PaintLock(cell);
+        else if (name == SpriteNames::Cart)
+            PaintCart(cell);
+        else if (name == SpriteNames::Box)
+            PaintBox(cell);
+        Sprite s;
+        s.name = std::string(name);
+        s.atlas = this;
+        s.uv = {float(cell.x0) / float(w), float(cell.y0) / float(h), float(CellSize) / float(w),
+                float(CellSize) / float(h)};
+        s.size = {float(CellSize), float(CellSize)};
+        all.push_back(std::move(s));
+    }
+    BleedColour(px, w, h);
+    picture = Render::Image(w, h, 4);
+    for (size_t i = 0; i < px.size(); ++i)
+        picture.pixels[i] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(px[i]) * 255.0f));
+}
+
+}  // namespace Engine::UI

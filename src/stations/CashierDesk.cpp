@@ -1,0 +1,111 @@
+#include "stations/CashierDesk.h"
+
+#include <algorithm>
+
+#include "characters/ProductData.h"
+#include "characters/StackCollector.h"
+#include "foundation/CoinMath.h"
+#include "foundation/PoolObjects.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+
+ICustomer* CashierDesk::QueuedCustomer(int index) const {
+    if (index < 0 || index >= QueueLength()) return nullptr;
+    return queingCustomers[static_cast<size_t>(index)].Get();
+}
+
+Engine::Transform* CashierDesk::PlaceFor(int queueIndex) const {
+    if (queuePositions.empty()) return nullptr;
+    // Customers beyond the places share the last one.
+    size_t index = std::min(static_cast<size_t>(std::max(queueIndex, 0)), queuePositions.size() - 1);
+    return queuePositions[index].Get();
+}
+
+void CashierDesk::Queue(ICustomer* customer) {
+    if (!customer) return;
+    customer->SetDestination(PlaceFor(QueueLength()));
+    queingCustomers.emplace_back(customer);
+}
+
+void CashierDesk::NextQueue() {
+    int i = 0;
+    for (const CustomerRef& customer : queingCustomers) {
+        if (ICustomer* c = customer.Get()) c->SetDestination(PlaceFor(i));
+        ++i;
+    }
+}
+
+PackagingBox* CashierDesk::SpawnPackagingBox() {
+    PoolObjects* pool = PoolObjects::Ins();
+    if (!packagingBoxTemplate || !pool) {
+        Engine::Log::Error("{}: no packaging box template or no object pool; the sale cannot start",
+                           gameObject()->name());
+        return nullptr;
+    }
+    auto* box = pool->SpawnObject<PackagingBox>(packagingBoxTemplate, transform());
+    if (!box) {
+        Engine::Log::Error("{}: template {} has no PackagingBox", gameObject()->name(),
+                           packagingBoxTemplate->name);
+        return nullptr;
+    }
+    if (Engine::Transform* at = packagingBoxPosition.Get())
+        box->transform()->SetPositionAndRotation(at->position(), at->rotation());
+    return box;
+}
+
+void CashierDesk::Update() {
+    // A customer whose object is gone can never reach the desk; it must not block the queue.
+    bool dropped = false;
+    while (!queingCustomers.empty() && !queingCustomers.front()) {
+        queingCustomers.pop_front();
+        dropped = true;
+    }
+    if (dropped) NextQueue();
+    if (queingCustomers.empty()) return;
+    if (!(isPlayerStay || hasCashier) || isPacking) return;
+    ICustomer* customer = queingCustomers.front().Get();
+    if (!customer->CanInteraction()) return;
+
+    PackagingBox* box = SpawnPackagingBox();
+    if (!box) return;
+    queingCustomers.pop_front();
+
+    std::vector<Product*> products;
+    if (StackCollector* carrier = customer->Collector()) products = carrier->PopAll();
+    int money = 0;
+    for (Product* p : products)
+        if (p && p->CurrentData()) money = CoinMath::Add(money, p->CurrentData()->Price);
+
+    isPacking = true;
+    Engine::Ref<CashierDesk> desk(this);
+    Engine::Ref<PackagingBox> boxRef(box);
+    CustomerRef buyer(customer);
+    box->Pack(std::move(products), [desk, boxRef, buyer, money] {
+        CashierDesk* self = desk.Get();
+        if (!self) return;
+        PackagingBox* packed = boxRef.Get();
+        ICustomer* c = buyer.Get();
+        if (!c || !packed) {
+            // Nobody left to hand the box to: the sale ends unpaid.
+            self->isPacking = false;
+            if (packed) packed->Recyle();
+            self->NextQueue();
+            return;
+        }
+        c->GoHome(packed, [desk, money](Engine::Transform* cashPosition) {
+            if (CashierDesk* d = desk.Get()) d->Payout(money, cashPosition);
+        });
+        self->NextQueue();
+    });
+}
+
+void CashierDesk::Payout(int money, Engine::Transform* cashPosition) {
+    isPacking = false;
+    ::MoneyContainer* heap = moneyContainer.Get();
+    if (!heap) {
+        if (money > 0)
+            Engine::Log::Error("{}: no money heap; {} coins not paid", gameObject()->name(), money);
+        return;
+    }
+    for (int i = 0; i < money; ++i) heap->GenerateObject(cashPosition);
+}

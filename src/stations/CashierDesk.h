@@ -1,0 +1,68 @@
+#pragma once
+// Where a customer's products become the player's money. Customers who filled their lists queue
+// here; while the desk is staffed (the player stands in its trigger, or a cashier bot has once
+// reached its place) and no sale is running, the first customer, once it stands at place 0, is
+// served: all its products are taken and priced, packed into a box from the pool, the box goes
+// home with the customer, the others move up, and when the box lands in the customer's hands one
+// money piece per unit of price flies from the customer's cash point onto the desk's money heap.
+// Staffing is tested only when a sale starts: the player may leave during it.
+//
+// The queue has as many places as queuePositions. A customer queuing beyond them is sent to the
+// last place and waits there with the others beyond it (as shelves crowd extra customers); as
+// customers ahead are served, each moves up to the place matching its position in the queue.
+#include <deque>
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Object.h"
+#include "platform/core/Template.h"
+#include "platform/core/Transform.h"
+#include "stations/ICustomer.h"
+#include "stations/MoneyContainer.h"
+#include "stations/PackagingBox.h"
+
+class CashierDesk : public Engine::Behaviour {
+public:
+    // Authored.
+    Engine::Ref<Engine::Transform> packagingBoxPosition;  // where a new box is placed on the desk
+    Engine::Ref<Engine::Transform> thiefSlot;             // where a thief stands to steal
+    const Engine::Template* packagingBoxTemplate = nullptr;
+    std::vector<Engine::Ref<Engine::Transform>> queuePositions;  // place 0 is the one served
+    Engine::Ref<::MoneyContainer> moneyContainer;
+
+    Engine::Transform* ThiefSlot() const { return thiefSlot.Get(); }
+    ::MoneyContainer* MoneyContainer() const { return moneyContainer.Get(); }
+
+    // A sale is running: from taking the products until the box lands in the customer's hands.
+    bool isPacking = false;
+    bool isPlayerStay = false;
+    // A cashier bot staffs the desk; never cleared.
+    bool hasCashier = false;
+
+    bool canPay() const { return (isPlayerStay || hasCashier) && !isPacking; }
+    int QueueLength() const { return static_cast<int>(queingCustomers.size()); }
+    // The customer at a queue position (0 = first), or null.
+    ICustomer* QueuedCustomer(int index) const;
+
+    // A customer joins the end of the queue and walks to its place.
+    void Queue(ICustomer* customer);
+    // Every waiting customer walks to the place matching its position in the queue.
+    void NextQueue();
+    // A box from the pool, on the desk at packagingBoxPosition; null (logged) without a template
+    // or a pool.
+    PackagingBox* SpawnPackagingBox();
+    void TurnOnCashier() { hasCashier = true; }
+
+    // The player's trigger.
+    void OnPlayerEnter() { isPlayerStay = true; }
+    void OnPlayerExit() { isPlayerStay = false; }
+
+    // The sale.
+    void Update() override;
+
+private:
+    Engine::Transform* PlaceFor(int queueIndex) const;
+    void Payout(int money, Engine::Transform* cashPosition);
+
+    std::deque<CustomerRef> queingCustomers;
+};
