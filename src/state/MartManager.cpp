@@ -1,5 +1,6 @@
 #include "state/MartManager.h"
 
+#include "audio/AudioManager.h"
 #include "characters/ProductData.h"
 #include "foundation/ListExtension.h"
 #include "platform/core/GameObject.h"
@@ -46,4 +47,5 @@ StoreShelf* MartManager::GetStore(int productID) const {
 void MartManager::Start() {
     if (DataManager* data = DataManager::Ins())
         data->SetTotalMapProgress(mapIndex, static_cast<int>(unlockFeatureZones.size()));
+    if (AudioManager* audio = AudioManager::Ins()) audio->ChangeBGMusic(gameBGAudio);
 }

@@ -5,7 +5,9 @@
 // (the number of its unlock-feature zones).
 #include <vector>
 
+#include "characters/Player.h"
 #include "foundation/Service.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Object.h"
 #include "platform/core/Random.h"
 #include "platform/scene/Camera.h"
@@ -16,7 +18,9 @@ class MartManager : public Service {
 public:
     // Authored on the map.
     int mapIndex = 0;
-    Engine::Ref<Engine::Camera> mCamera;                 // the main camera when unset
+    Engine::Ref<Engine::Camera> mCamera;  // the main camera when unset
+    Engine::Ref<Player> player;
+    Engine::AudioClipPtr gameBGAudio;                    // the map's music; may be absent
     std::vector<Engine::Ref<CashierDesk>> cashierDesks;  // in a fixed order
     std::vector<Engine::Ref<StoreShelf>> stores;         // in a fixed order
     // The map's unlock-feature zones; only their number is used.
@@ -24,6 +28,7 @@ public:
 
     int MapIndex() const { return mapIndex; }
     Engine::Camera* MainCamera() const;
+    Player* MainPlayer() const { return player.Get(); }
 
     // One of the desks whose object is active, drawn uniformly; none when no desk is active.
     // Distance plays no part, whatever the name says.
@@ -34,7 +39,7 @@ public:
     // The first shelf (active or not) whose container sells this kind; none when there is none.
     StoreShelf* GetStore(int productID) const;
 
-    // Records the map's progress total.
+    // Records the map's progress total and switches the music to the map's.
     void Start() override;
 
     static constexpr int kRichDeskMinimum = 25;

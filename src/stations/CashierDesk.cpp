@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "audio/AudioManager.h"
 #include "characters/ProductData.h"
 #include "characters/StackCollector.h"
 #include "foundation/CoinMath.h"
@@ -76,30 +77,38 @@ void CashierDesk::Update() {
     for (Product* p : products)
         if (p && p->CurrentData()) money = CoinMath::Add(money, p->CurrentData()->Price);
 
+    // One sale at a time (isPacking), so its state lives on the desk and the callbacks carry only
+    // the desk: nothing is allocated for them.
     isPacking = true;
+    saleBox = box;
+    saleCustomer = CustomerRef(customer);
+    saleMoney = money;
     Engine::Ref<CashierDesk> desk(this);
-    Engine::Ref<PackagingBox> boxRef(box);
-    CustomerRef buyer(customer);
-    box->Pack(std::move(products), [desk, boxRef, buyer, money] {
-        CashierDesk* self = desk.Get();
-        if (!self) return;
-        PackagingBox* packed = boxRef.Get();
-        ICustomer* c = buyer.Get();
-        if (!c || !packed) {
-            // Nobody left to hand the box to: the sale ends unpaid.
-            self->isPacking = false;
-            if (packed) packed->Recyle();
-            self->NextQueue();
-            return;
-        }
-        c->GoHome(packed, [desk, money](Engine::Transform* cashPosition) {
-            if (CashierDesk* d = desk.Get()) d->Payout(money, cashPosition);
-        });
-        self->NextQueue();
+    box->Pack(std::move(products), [desk] {
+        if (CashierDesk* self = desk.Get()) self->OnPacked();
     });
 }
 
+void CashierDesk::OnPacked() {
+    PackagingBox* packed = saleBox.Get();
+    ICustomer* customer = saleCustomer.Get();
+    if (!customer || !packed) {
+        // Nobody left to hand the box to: the sale ends unpaid.
+        isPacking = false;
+        if (packed) packed->Recyle();
+    } else {
+        Engine::Ref<CashierDesk> desk(this);
+        customer->GoHome(packed, [desk](Engine::Transform* cashPosition) {
+            if (CashierDesk* self = desk.Get()) self->Payout(self->saleMoney, cashPosition);
+        });
+    }
+    saleBox = nullptr;
+    saleCustomer = {};
+    NextQueue();
+}
+
 void CashierDesk::Payout(int money, Engine::Transform* cashPosition) {
+    if (AudioManager* audio = AudioManager::Ins()) audio->PlaySFX(cashAudio);
     isPacking = false;
     ::MoneyContainer* heap = moneyContainer.Get();
     if (!heap) {

@@ -13,6 +13,8 @@
 #include <deque>
 #include <vector>
 
+#include "characters/PlayerTriggers.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
 #include "platform/core/Template.h"
@@ -21,7 +23,7 @@
 #include "stations/MoneyContainer.h"
 #include "stations/PackagingBox.h"
 
-class CashierDesk : public Engine::Behaviour {
+class CashierDesk : public Engine::Behaviour, public IPlayerEnterTrigger, public IPlayerExitTrigger {
 public:
     // Authored.
     Engine::Ref<Engine::Transform> packagingBoxPosition;  // where a new box is placed on the desk
@@ -29,6 +31,7 @@ public:
     const Engine::Template* packagingBoxTemplate = nullptr;
     std::vector<Engine::Ref<Engine::Transform>> queuePositions;  // place 0 is the one served
     Engine::Ref<::MoneyContainer> moneyContainer;
+    Engine::AudioClipPtr cashAudio;  // a completed sale; may be absent
 
     Engine::Transform* ThiefSlot() const { return thiefSlot.Get(); }
     ::MoneyContainer* MoneyContainer() const { return moneyContainer.Get(); }
@@ -54,15 +57,21 @@ public:
     void TurnOnCashier() { hasCashier = true; }
 
     // The player's trigger.
-    void OnPlayerEnter() { isPlayerStay = true; }
-    void OnPlayerExit() { isPlayerStay = false; }
+    void OnPlayerEnter(Player*) override { isPlayerStay = true; }
+    void OnPlayerExit(Player*) override { isPlayerStay = false; }
 
     // The sale.
     void Update() override;
 
 private:
     Engine::Transform* PlaceFor(int queueIndex) const;
+    // The box reports done: the customer takes it home, the others move up.
+    void OnPacked();
     void Payout(int money, Engine::Transform* cashPosition);
 
     std::deque<CustomerRef> queingCustomers;
+    // The running sale.
+    Engine::Ref<PackagingBox> saleBox;
+    CustomerRef saleCustomer;
+    int saleMoney = 0;
 };

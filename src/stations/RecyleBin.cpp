@@ -1,7 +1,12 @@
 #include "stations/RecyleBin.h"
 
+#include "characters/Player.h"
 #include "characters/StackCollector.h"
 #include "platform/core/GameObject.h"
+
+void RecyleBin::OnPlayerStay(Player* player) {
+    Recyle(player ? player->Collector() : nullptr);
+}
 
 void RecyleBin::Recyle(StackCollector* collector) {
     if (!collector) return;

@@ -7,10 +7,13 @@
 #include <cstdio>
 #include <vector>
 
+#include "audio/AudioManager.h"
+#include "characters/Player.h"
 #include "characters/ProductCatalogue.h"
 #include "characters/ProductData.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Template.h"
 #include "platform/core/Transform.h"
 #include "platform/nav/NavMeshObstacle.h"
@@ -20,6 +23,7 @@
 #include "state/ProductsManager.h"
 #include "state/map/MapKinds.h"
 #include "stations/CashierDesk.h"
+#include "stations/ContainerPlayerTrigger.h"
 #include "stations/FixedPositionProductContainer.h"
 #include "stations/ManufacturingMachine.h"
 #include "stations/ManufacturingMachineAnimationController.h"
@@ -59,6 +63,9 @@ constexpr float kTriggerHeight = 2.0f;
 constexpr uint32_t kInputAccent = 0x43A047;
 constexpr uint32_t kOutputAccent = 0xFB8C00;
 constexpr uint32_t kTrayWood = 0xE0C097;
+
+// The sound of a completed sale, by its name in settings/audio.json.
+constexpr const char* kCashSound = "Cash";
 
 // ---- params ---------------------------------------------------------------------------------
 
@@ -273,11 +280,16 @@ std::vector<std::string> PointsOf(const Maps::MapDefinition& map, const PointKin
 // they were placed) and take the station's tag; then `collect` gathers them.
 void AdoptPoints(BuildContext& ctx, const PointKind& point, std::vector<std::string> names, Transform* holder,
                  std::function<void()> collect) {
-    ctx.links.push_back([&ctx, point, names = std::move(names), holder, collect = std::move(collect)] {
+    ctx.links.push_back([&ctx, &point, names = std::move(names), holder, collect = std::move(collect)] {
         for (const std::string& name : names) {
             GameObject* go = ctx.objects.at(name);
             go->transform()->SetParent(holder, true);
+            // Hidden and revealed with its station from now on, whatever its own entry said.
+            go->SetActive(true);
             if (*point.tag) go->SetTag(point.tag);
+            if (&point != &kProductSlot)
+                StationLooks::FloorMark(go->transform(), "Mark", Color(1, 1, 1, 0.35f), {}, {0.55f, 0.55f},
+                                        true);
         }
         collect();
     });
@@ -293,6 +305,12 @@ void Obstacle(GameObject& go, Vector3 center, Vector3 size) {
 void TradeTrigger(GameObject& go, Vector3 center, Vector2 footprint) {
     go.AddComponent<BoxCollider>(Vector3{footprint.x, kTriggerHeight, footprint.y},
                                  Vector3{center.x, kTriggerHeight * 0.5f, center.z}, true);
+}
+
+// A container's trading area: the trigger and what lets the player trade through it.
+void ContainerTrigger(GameObject& go, ProductContainer* container, Vector2 footprint) {
+    TradeTrigger(go, {}, footprint);
+    go.AddComponent<ContainerPlayerTrigger>()->container = container;
 }
 
 // A small copy of the kind's look on a post: which product a tray or shelf takes.
@@ -327,7 +345,7 @@ FixedPositionProductContainer* BuildTray(BuildContext& ctx, const MapEntry& e, T
     StationLooks::FloorMark(go->transform(), "TradeArea", Color(accent.r, accent.g, accent.b, 0.22f), {},
                             {w + 2 * kTradeMargin, d + 2 * kTradeMargin});
     ProductSign(go->transform(), t.product, {w * 0.5f + 0.1f, kTableHeight + 0.5f, -d * 0.5f});
-    TradeTrigger(*go, {}, {w + 2 * kTradeMargin, d + 2 * kTradeMargin});
+    ContainerTrigger(*go, c, {w + 2 * kTradeMargin, d + 2 * kTradeMargin});
     Obstacle(*go, {0, kTableHeight * 0.5f, 0}, {w, kTableHeight, d});
 
     GameObject* slots = GameObject::Create("Slots", go->transform());
@@ -449,7 +467,7 @@ void BuildShelf(const MapEntry& e, const Fields& p, GameObject& go, BuildContext
     ProductSign(go.transform(), t.product, {w * 0.5f - 0.1f, h + 0.35f, -d * 0.5f + 0.05f});
     Obstacle(go, {0, h * 0.5f, 0}, {w, h, d});
     Vector2 area{w + 2 * kTradeMargin, d + 2 * kTradeMargin};
-    TradeTrigger(*holder, {}, area);
+    ContainerTrigger(*holder, c, area);
     StationLooks::FloorMark(go.transform(), "TradeArea", Color::Hex(kInputAccent, 0.18f), {}, area);
 
     GameObject* slots = GameObject::Create("Slots", holder->transform());
@@ -511,6 +529,7 @@ void BuildDesk(const MapEntry& e, const Fields& p, GameObject& go, BuildContext&
     auto* desk = go.AddComponent<CashierDesk>();
     desk->packagingBoxTemplate = Templates::Find(StationTemplates::kPackagingBox);
     if (!desk->packagingBoxTemplate) desk->packagingBoxTemplate = StationTemplates::RegisterPackagingBox();
+    if (AudioManager* audio = AudioManager::Ins()) desk->cashAudio = audio->FindClip(kCashSound);
 
     // The counter along x; customers queue in front (+z), the player serves from behind (-z).
     const Vector3 counter{2.0f, 0.95f, 0.7f};
@@ -549,7 +568,7 @@ void BuildDesk(const MapEntry& e, const Fields& p, GameObject& go, BuildContext&
     desk->moneyContainer = heap;
     float heapSize =
         std::max(0.3f * static_cast<float>(d.heapRows), 0.22f * static_cast<float>(d.heapColumns)) + 0.9f;
-    TradeTrigger(*heapObject, {}, {heapSize, heapSize});
+    ContainerTrigger(*heapObject, heap, {heapSize, heapSize});
     StationLooks::FloorMark(heapObject->transform(), "Pad", Color::Hex(0x81C784, 0.55f), {},
                             {heapSize, heapSize}, true);
     GameObject* thief = GameObject::Create("ThiefSlot", go.transform());
@@ -587,7 +606,15 @@ void BuildMart(const MapEntry& e, const Fields& p, GameObject& go, BuildContext&
     products->productDatas = ReadMart(p);
     auto* mart = go.AddComponent<MartManager>();
     mart->mapIndex = ctx.map.mapIndex;
+    if (AudioManager* audio = AudioManager::Ins(); audio && !ctx.map.music.empty()) {
+        mart->gameBGAudio = audio->FindClip(ctx.map.music);
+        if (!mart->gameBGAudio)
+            Log::Warn("{}: music {} is not a sound of settings/audio.json; the map plays no music",
+                      ctx.map.file, Quote(ctx.map.music));
+    }
     ctx.links.push_back([&ctx, mart] {
+        // The player, when the map's environment built one.
+        mart->player = ctx.root->GetComponentInChildren<Player>(true);
         for (const MapEntry& other : ctx.map.entries) {
             GameObject* o = ctx.objects.at(other.name);
             if (other.kind == "CashierDesk") mart->cashierDesks.emplace_back(o->GetComponent<CashierDesk>());

@@ -48,7 +48,7 @@ TEST_F(DeskTest, ASalePacksThenPaysOnePiecePerUnitOfPriceWhenTheBoxLands) {
     auto cheese = Kind(5, 5, "Test/Cheese");
     auto eggs = Kind(8, 8, "Test/Eggs");
     auto* customer = Queued({cheese.get(), cheese.get(), eggs.get()});
-    desk->OnPlayerEnter();
+    desk->OnPlayerEnter(nullptr);
     float saleStart = RunUntil([&] { return desk->isPacking; }, 0.5f);
     ASSERT_GT(saleStart, 0) << "served within the interaction check's 0.1 s";
     EXPECT_EQ(desk->QueueLength(), 0);
@@ -93,9 +93,9 @@ TEST_F(DeskTest, ServesOnlyWhileStaffedAndTheFirstCustomerStandsAtPlaceZero) {
     // The player steps on while the customer still walks: the sale starts soon after it arrives.
     auto* walker = Customer({0, 0, -9}, {apple.get()});
     desk->Queue(walker);
-    desk->OnPlayerEnter();
+    desk->OnPlayerEnter(nullptr);
     RunUntil([&] { return desk->isPacking; }, 0.5f);
-    desk->OnPlayerExit();  // leaving during the sale does not stop it
+    desk->OnPlayerExit(nullptr);  // leaving during the sale does not stop it
     float paid = RunUntil([&] { return heap->ProductCount() == 5; }, 3.0f);
     ASSERT_GT(paid, 0);
     EXPECT_EQ(walker->target.Get(), Place(0)) << "moved up when the first box was packed";
@@ -103,7 +103,7 @@ TEST_F(DeskTest, ServesOnlyWhileStaffedAndTheFirstCustomerStandsAtPlaceZero) {
     EXPECT_EQ(desk->QueueLength(), 1) << "the next customer waits for the player to return";
     ASSERT_TRUE(walker->Reached());
 
-    desk->OnPlayerEnter();
+    desk->OnPlayerEnter(nullptr);
     float arrivedCheck = Time::time();
     float served = RunUntil([&] { return desk->isPacking; }, 1.0f);
     ASSERT_GT(served, 0);
@@ -111,7 +111,7 @@ TEST_F(DeskTest, ServesOnlyWhileStaffedAndTheFirstCustomerStandsAtPlaceZero) {
 }
 
 TEST_F(DeskTest, AStaffedDeskServesWithinATickOfTheFirstCustomersArrival) {
-    desk->OnPlayerEnter();
+    desk->OnPlayerEnter(nullptr);
     auto* walker = Customer({0, 0, -7}, {bread.get()});
     desk->Queue(walker);
     float arrived = RunUntil([&] { return walker->Reached() || desk->isPacking; }, 3.0f);
@@ -161,7 +161,7 @@ TEST_F(DeskTest, CustomersBeyondThePlacesShareTheLastAndMoveUpInTurn) {
 
 TEST_F(DeskTest, ASaleOfNothingPaysNothingAndFreesTheDesk) {
     auto* empty = Queued({});
-    desk->OnPlayerEnter();
+    desk->OnPlayerEnter(nullptr);
     RunUntil([&] { return empty->boxLanded; }, 2.0f);
     Frame();
     EXPECT_TRUE(empty->boxLanded);

@@ -129,7 +129,7 @@ TEST_F(BinTest, DiscardsTheCarriedProductsNewestFirstOnePerCall) {
     bin->collectPoint = point->transform();
 
     auto* stack = MakeCollector(10);
-    bin->OnPlayerStay(stack);  // an empty stack: nothing happens
+    bin->Recyle(stack);  // an empty stack: nothing happens
     std::vector<Product*> carried;
     for (const ProductData* kind : {apple.get(), bread.get(), apple.get(), bread.get()}) {
         carried.push_back(Spawn(*kind));
@@ -138,7 +138,7 @@ TEST_F(BinTest, DiscardsTheCarriedProductsNewestFirstOnePerCall) {
     RunFor(0.4f);
     for (int i = 3; i >= 0; --i) {
         SCOPED_TRACE(i);
-        bin->OnPlayerStay(stack);
+        bin->Recyle(stack);
         EXPECT_EQ(stack->Count(), i);
         EXPECT_EQ(carried[static_cast<size_t>(i)]->transform()->parent(), go->transform())
             << "the newest went";
