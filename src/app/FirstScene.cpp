@@ -1,27 +1,26 @@
 #include "app/FirstScene.h"
 
-#include "app/App.h"
-#include "app/SceneDefaults.h"
-
 #include <filesystem>
 
-#include "state/map/MapFile.h"
-#include "state/map/MapKinds.h"
-#include "state/map/MapNavigation.h"
+#include "app/App.h"
+#include "app/SceneDefaults.h"
+#include "audio/AudioManager.h"
+#include "foundation/PoolObjects.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Runtime.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/PrefsStore.h"
-#include "audio/AudioManager.h"
-#include "foundation/PoolObjects.h"
-#include "platform/audio/AudioDevice.h"
 #include "services/ServicesSetup.h"
 #include "services/SplashScene.h"
 #include "state/CatalogueLoader.h"
 #include "state/DataManager.h"
 #include "state/GameManager.h"
+#include "state/map/MapFile.h"
+#include "state/map/MapKinds.h"
+#include "state/map/MapNavigation.h"
 
 namespace Aisles {
 
@@ -29,7 +28,8 @@ namespace {
 // "Map 12" -> 12; -1 for any other name.
 int MapIndexOfScene(const std::string& name) {
     const std::string prefix = "Map ";
-    if (name.rfind(prefix, 0) != 0 || name.size() == prefix.size() || name.size() > prefix.size() + 4) return -1;
+    if (name.rfind(prefix, 0) != 0 || name.size() == prefix.size() || name.size() > prefix.size() + 4)
+        return -1;
     int index = 0;
     for (size_t i = prefix.size(); i < name.size(); ++i) {
         if (name[i] < '0' || name[i] > '9') return -1;
@@ -45,9 +45,12 @@ struct FirstScene::Impl {
 };
 
 FirstScene::FirstScene() : impl(std::make_unique<Impl>()) {}
-FirstScene::~FirstScene() { Close(); }
+FirstScene::~FirstScene() {
+    Close();
+}
 
-bool FirstScene::Open(const Options& options, std::unique_ptr<Engine::AudioDevice> audioDevice, std::string& error) {
+bool FirstScene::Open(const Options& options, std::unique_ptr<Engine::AudioDevice> audioDevice,
+                      std::string& error) {
     Engine::PrefsOpenResult opened = impl->store.Open(Engine::Paths::SaveDir());
     if (!opened) {
         error = opened.error;
@@ -67,15 +70,20 @@ bool FirstScene::Open(const Options& options, std::unique_ptr<Engine::AudioDevic
     }
     int mapCount = static_cast<int>(catalogue.maps.size());
 
-    // Every map's environment: its navigation (the floor's drawing joins here).
+    // Every map's environment: its navigation, and its floor, walls, light and a fallback camera.
     Maps::SetEnvironmentBuilder([](const Maps::MapDefinition& map, Maps::BuildContext& ctx) {
         Maps::BuildNavigation(map, ctx);
+        SceneDefaults::BuildForMap(map, ctx.root->transform());
     });
-    // "Map {0}" scenes come from data/maps/map{0}.json; a known map without a file yet is empty.
+    // "Map {0}" scenes come from data/maps/map{0}.json; a known map without a file yet is an empty
+    // stage.
     Engine::SceneManager::AddResolver([mapCount](const std::string& name, Engine::Scene&) {
         int index = MapIndexOfScene(name);
         if (index < 0 || index >= mapCount) return false;
-        if (!std::filesystem::exists(Maps::MapFilePath(index, Engine::Paths::DataDir()))) return true;
+        if (!std::filesystem::exists(Maps::MapFilePath(index, Engine::Paths::DataDir()))) {
+            SceneDefaults::Build();
+            return true;
+        }
         try {
             Maps::BuildMap(Maps::LoadMapFile(index, Engine::Paths::DataDir()));
             return true;
@@ -106,7 +114,8 @@ bool FirstScene::Open(const Options& options, std::unique_ptr<Engine::AudioDevic
 
     if (options.map) {
         if (*options.map >= mapCount) {
-            error = "--map " + std::to_string(*options.map) + ": there are only " + std::to_string(mapCount) + " maps";
+            error = "--map " + std::to_string(*options.map) + ": there are only " + std::to_string(mapCount) +
+                    " maps";
             return false;
         }
         GameManager::Ins()->SetCurrentMapIndex(*options.map);
@@ -145,7 +154,8 @@ void FirstScene::FillSummary(RunSummary& summary) const {
     if (GameManager* game = GameManager::Ins()) summary.map = game->CurrentMapIndex();
     if (DataManager* data = DataManager::Ins()) {
         summary.coin = data->Coin();
-        if (summary.map >= 0 && summary.map < data->MapCount()) summary.zonesBought = data->GetMapProgress(summary.map);
+        if (summary.map >= 0 && summary.map < data->MapCount())
+            summary.zonesBought = data->GetMapProgress(summary.map);
     }
 }
 

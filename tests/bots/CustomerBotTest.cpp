@@ -63,7 +63,7 @@ TEST_F(CustomerBotTest, RestoredCustomersResumeWhereTheirLinesStand) {
 }
 
 TEST_F(CustomerBotTest, BuysLineByLineQueuesIsServedAndGoesHome) {
-    desk->OnPlayerEnter();
+    desk->OnPlayerEnter(nullptr);
     // Exits only: with no thresholds it lets no customer of its own in.
     CustomerManager* manager = Manager({});
     manager->gameObject()->SetActive(true);

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 
+#include "platform/audio/SdlAudioDevice.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Screen.h"
 #include "platform/frontend/ImguiOverlay.h"
+#include "platform/input/Input.h"
 #include "platform/scene/SceneRenderer.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Fonts.h"
@@ -37,6 +39,51 @@ void FitWindowToDesktop(Render::WindowConfig& config) {
 bool IsSoftwareRenderer(const std::string& name) {
     return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
            name.find("SwiftShader") != std::string::npos;
+}
+
+// The window's key codes as the input layer's keys; a game pad's d-pad steers like the arrows.
+Key ToInputKey(KeyCode k) {
+    int code = static_cast<int>(k);
+    if (k >= KeyCode::A && k <= KeyCode::Z)
+        return static_cast<Key>(static_cast<int>(Key::A) + code - static_cast<int>(KeyCode::A));
+    if (k >= KeyCode::Alpha0 && k <= KeyCode::Alpha9)
+        return static_cast<Key>(static_cast<int>(Key::Alpha0) + code - static_cast<int>(KeyCode::Alpha0));
+    if (k >= KeyCode::F1 && k <= KeyCode::F12)
+        return static_cast<Key>(static_cast<int>(Key::F1) + code - static_cast<int>(KeyCode::F1));
+    switch (k) {
+        case KeyCode::Left:
+        case KeyCode::GamepadDpadLeft:
+            return Key::Left;
+        case KeyCode::Right:
+        case KeyCode::GamepadDpadRight:
+            return Key::Right;
+        case KeyCode::Up:
+        case KeyCode::GamepadDpadUp:
+            return Key::Up;
+        case KeyCode::Down:
+        case KeyCode::GamepadDpadDown:
+            return Key::Down;
+        case KeyCode::Space:
+            return Key::Space;
+        case KeyCode::Return:
+            return Key::Return;
+        case KeyCode::Escape:
+            return Key::Escape;
+        case KeyCode::Backspace:
+            return Key::Backspace;
+        case KeyCode::Tab:
+            return Key::Tab;
+        case KeyCode::LeftShift:
+            return Key::LeftShift;
+        case KeyCode::RightShift:
+            return Key::RightShift;
+        case KeyCode::LeftControl:
+            return Key::LeftControl;
+        case KeyCode::RightControl:
+            return Key::RightControl;
+        default:
+            return Key::None;
+    }
 }
 
 }  // namespace
@@ -132,7 +179,21 @@ bool SdlFrontend::PumpEvents() {
 }
 
 void SdlFrontend::HandleKey(const WindowEvent& e) {
-    if (e.type == WindowEvent::Type::KeyDown && !e.repeat && e.key == KeyCode::F1) overlay->Toggle();
+    bool down = e.type == WindowEvent::Type::KeyDown;
+    if (down && !e.repeat && e.key == KeyCode::F1) overlay->Toggle();
+    Key key = ToInputKey(e.key);
+    if (key == Key::None || (down && e.repeat)) return;
+    held[static_cast<size_t>(key)] = down;
+    Input::SetKeyState(key, down);
+}
+
+void SdlFrontend::ReleaseKeys() {
+    // Keys let go while another window had the focus never report their release.
+    for (size_t i = 0; i < held.size(); ++i) {
+        if (!held[i]) continue;
+        held[i] = false;
+        Input::SetKeyState(static_cast<Key>(i), false);
+    }
 }
 
 void SdlFrontend::DrawFrame() {
@@ -190,6 +251,10 @@ bool SdlFrontend::SaveScreenshot(const std::string& path, std::string& error) {
     }
     Log::Info("Screenshot saved to {}", path);
     return true;
+}
+
+std::unique_ptr<AudioDevice> SdlFrontend::CreateAudioDevice() {
+    return std::make_unique<SdlAudioDevice>();
 }
 
 void SdlFrontend::Close() {

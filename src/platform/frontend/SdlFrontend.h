@@ -1,14 +1,16 @@
 #pragma once
 // The desktop front end: an SDL window with a GLES 3 renderer. Each frame it turns device events
-// into engine input (pointers to the UI event system, focus to pause notifications, size to the
-// Screen) and draws the scene and the UI. Mouse and touch both arrive as pointers (the mouse is
-// pointer 0).
+// into engine input (pointers to the UI event system, keys and the game pad's stick to Input,
+// focus to pause notifications, size to the Screen) and draws the scene and the UI. Mouse and touch both
+// arrive as pointers (the mouse is pointer 0).
+#include <array>
 #include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/App.h"
+#include "platform/input/Input.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/SdlWindow.h"
@@ -28,6 +30,8 @@ public:
     void DrawFrame() override;
     bool SaveScreenshot(const std::string& path, std::string& error) override;
     void Close() override;
+    // The sound card through SDL.
+    std::unique_ptr<AudioDevice> CreateAudioDevice() override;
 
 private:
     struct FrameTimes {
@@ -37,6 +41,7 @@ private:
         double worst = 0;
     };
     void HandleKey(const WindowEvent& e);
+    void ReleaseKeys();
     static void Report(const char* what, const FrameTimes& t);
 
     Render::SdlWindow window;
@@ -46,6 +51,8 @@ private:
     std::vector<uint8_t> cancelled;
     std::unique_ptr<ImguiOverlay> overlay;
     bool open = false;
+    std::array<bool, static_cast<size_t>(Key::Count)> held{};  // keys down, as sent to Input
+    int pads = 0;                                              // connected game pads
 
     using Clock = std::chrono::steady_clock;
     Clock::time_point lastFrame, lastReport;
