@@ -20,6 +20,7 @@
 #include "state/DataIdentifier.h"
 #include "state/DataManager.h"
 #include "state/MartManager.h"
+#include "state/ProductsManager.h"
 #include "stations/CashierDesk.h"
 #include "stations/StationTemplates.h"
 #include "stations/StationsFixture.h"
@@ -156,6 +157,11 @@ protected:
         mart->cashierDesks.emplace_back(desk);
         for (StoreShelf* s : {appleShelf, breadShelf, cheeseShelf}) mart->stores.emplace_back(s);
         martObject->SetActive(true);
+
+        auto* catalogueObject = GameObject::Create("Products", nullptr, false);
+        catalogue = catalogueObject->AddComponent<ProductsManager>();
+        catalogue->productDatas = {apple, bread, cheese};
+        catalogueObject->SetActive(true);
     }
 
     // An inactive manager over the three shelves with exits at (-15, 0, -15) and (15, 0, -15).
@@ -204,6 +210,7 @@ protected:
     CashierDesk* desk = nullptr;
     MoneyContainer* heap = nullptr;
     MartManager* mart = nullptr;
+    ProductsManager* catalogue = nullptr;
 };
 
 }  // namespace BotsTestSupport
