@@ -137,8 +137,6 @@ bool FirstScene::Open(const Options& options, std::unique_ptr<Engine::AudioDevic
         }
     }
 
-    // Until a map is loaded, the scene shows a neutral stage rather than nothing.
-    SceneDefaults::Build();
     Engine::GameObject::Create("SplashScene")->AddComponent<SplashScene>();
     return true;
 }

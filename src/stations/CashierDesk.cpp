@@ -55,13 +55,8 @@ PackagingBox* CashierDesk::SpawnPackagingBox() {
 }
 
 void CashierDesk::Update() {
-    // A customer whose object is gone can never reach the desk; it must not block the queue.
-    bool dropped = false;
-    while (!queingCustomers.empty() && !queingCustomers.front()) {
-        queingCustomers.pop_front();
-        dropped = true;
-    }
-    if (dropped) NextQueue();
+    // A customer whose object is gone can never reach the desk; it must not hold a place.
+    if (std::erase_if(queingCustomers, [](const CustomerRef& c) { return !c; }) > 0) NextQueue();
     if (queingCustomers.empty()) return;
     if (!(isPlayerStay || hasCashier) || isPacking) return;
     ICustomer* customer = queingCustomers.front().Get();

@@ -159,6 +159,17 @@ TEST_F(DeskTest, CustomersBeyondThePlacesShareTheLastAndMoveUpInTurn) {
         EXPECT_EQ(c[static_cast<size_t>(i + 2)]->target.Get(), Place(afterOne[i])) << i;
 }
 
+TEST_F(DeskTest, ACustomerWhoseObjectIsGoneGivesUpItsPlace) {
+    auto* first = Queued({apple.get()});
+    auto* gone = Queued({apple.get()});
+    auto* third = Queued({apple.get()});
+    Object::Destroy(gone->gameObject());
+    Frames(2);
+    EXPECT_EQ(desk->QueueLength(), 2);
+    EXPECT_EQ(first->target.Get(), Place(0));
+    EXPECT_EQ(third->target.Get(), Place(1));
+}
+
 TEST_F(DeskTest, ASaleOfNothingPaysNothingAndFreesTheDesk) {
     auto* empty = Queued({});
     desk->OnPlayerEnter(nullptr);
