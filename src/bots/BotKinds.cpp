@@ -1,0 +1,162 @@
+#include "bots/BotKinds.h"
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "bots/BotMover.h"
+#include "bots/CustomerBot.h"
+#include "bots/CustomerManager.h"
+#include "characters/CharacterAnimationController.h"
+#include "characters/DynamicPositionsCollector.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/core/GameObject.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "state/DataIdentifier.h"
+#include "state/map/MapKinds.h"
+#include "stations/StationLooks.h"
+#include "stations/StoreShelf.h"
+
+using namespace Engine;
+using Maps::BuildContext;
+using Maps::Fields;
+using Maps::MapEntry;
+using Render::PrimitiveKind;
+
+namespace {
+
+std::shared_ptr<const AnimatorController> BodyController() {
+    static std::shared_ptr<const AnimatorController> controller = [] {
+        auto c = std::make_shared<AnimatorController>();
+        c->AddClip("Idle", 1.0f, true);
+        c->AddClip("Run", 0.6f, true);
+        for (auto [state, clip] : {std::pair{0, "Idle"}, {1, "Run"}})
+            c->AddTransition("OnChangeState", clip, {{"StateType", state}});
+        return c;
+    }();
+    return controller;
+}
+
+// Shirt colour, skin colour, height and girth of each body.
+struct Build {
+    uint32_t shirt, skin;
+    float height, girth;
+};
+constexpr Build kBodies[BotTemplates::kBodyCount] = {
+    {0x42A5F5, 0xF1C27D, 1.0f, 1.0f},
+    {0xEF5350, 0xC68642, 1.1f, 0.9f},
+    {0x66BB6A, 0xE0AC69, 0.9f, 1.15f},
+    {0xAB47BC, 0x8D5524, 1.05f, 1.05f},
+};
+
+void BuildBody(GameObject& root, const Build& b) {
+    root.AddComponent<Animator>(BodyController());
+    root.AddComponent<CharacterAnimationController>();
+    Transform* t = root.transform();
+    float h = b.height;
+    StationLooks::Shape(t, "Legs", PrimitiveKind::Cylinder, Color::Hex(0x37474F), {0, 0.4f * h, 0},
+                        {0.35f * b.girth, 0.4f * h, 0.3f * b.girth});
+    StationLooks::Shape(t, "Body", PrimitiveKind::Capsule, Color::Hex(b.shirt), {0, 1.05f * h, 0},
+                        {0.5f * b.girth, 0.35f * h, 0.4f * b.girth}, true);
+    StationLooks::Shape(t, "Head", PrimitiveKind::Sphere, Color::Hex(b.skin), {0, 1.6f * h, 0},
+                        {0.32f, 0.32f, 0.32f});
+}
+
+DynamicPositionsCollector* Carrier(Transform* parent, const char* name, int capacity) {
+    auto* go = GameObject::Create(name, parent);
+    go->transform()->SetLocalPosition({0, 0.9f, 0.45f});
+    auto* c = go->AddComponent<DynamicPositionsCollector>();
+    c->rootPosition = GameObject::Create("Root", go->transform())->transform();
+    c->objectDistance = 0.3f;
+    c->stackDistance = 0.35f;
+    c->maxObjectCanCollect = capacity;
+    c->maxObjectInStack = 4;
+    return c;
+}
+
+void BuildCustomer(GameObject& root, std::vector<const Template*> bodies) {
+    auto* agent = root.AddComponent<NavMeshAgent>();
+    agent->radius = 0.35f;
+    agent->SetStoppingDistance(0.3f);
+    agent->SetSpeed(3.5f);
+    root.AddComponent<BotMover>();
+    auto* c = root.AddComponent<CustomerBot>();
+    Transform* t = root.transform();
+    auto child = [t](const char* name, Vector3 at) {
+        Transform* p = GameObject::Create(name, t)->transform();
+        p->SetLocalPosition(at);
+        return p;
+    };
+    c->smallCollector = Carrier(t, "SmallCarrier", CustomerBot::kSmallCarrierMax);
+    c->bigCollector = Carrier(t, "BigCarrier", 16);
+    c->packagingBoxPosition = child("BoxHold", {0, 0.9f, 0.5f});
+    c->cashPosition = child("Cash", {0, 1.0f, 0});
+    c->requirementFollowTarget = child("BubbleAt", {0, 2.3f, 0});
+    c->emojiFollowTarget = c->requirementFollowTarget;
+    c->modelParent = child("Model", {});
+    c->models = std::move(bodies);
+}
+
+struct ManagerParams {
+    float timeDelay = 3.0f;
+    std::vector<int> thresholds{0};
+};
+ManagerParams ReadManager(const Fields& p) {
+    p.AllowOnly({"timeDelay", "thresholds"});
+    ManagerParams m;
+    m.timeDelay = p.Float("timeDelay", 0.1f, 600.0f, 3.0f);
+    if (p.Has("thresholds")) m.thresholds = p.Ints("thresholds", 0, INT_MAX);
+    return m;
+}
+
+void BuildManager(const MapEntry& e, const Fields& p, GameObject& go, BuildContext& ctx) {
+    ManagerParams params = ReadManager(p);
+    go.AddComponent<DataIdentifier>()->UniqueID = e.uniqueId;
+    auto* m = go.AddComponent<CustomerManager>();
+    m->timeDelay = params.timeDelay;
+    m->maxCustomerByUsedCoin = params.thresholds;
+    m->customerTemplates = {BotTemplates::RegisterCustomer()};
+    Ref<CustomerManager> manager(m);
+    ctx.links.push_back([&ctx, manager] {
+        CustomerManager* cm = manager.Get();
+        if (!cm) return;
+        for (const MapEntry& entry : ctx.map.entries) {
+            GameObject* obj = ctx.objects.count(entry.name) ? ctx.objects.at(entry.name) : nullptr;
+            if (!obj) continue;
+            if (entry.kind == "CustomerSpawn") cm->customerSpawnPositions.emplace_back(obj->transform());
+            if (entry.kind == "CustomerExit") cm->customerHomePositions.emplace_back(obj->transform());
+            if (auto* shelf = obj->GetComponentInChildren<StoreShelf>(true))
+                cm->storeShelfs.emplace_back(shelf);
+        }
+    });
+}
+
+void RegisterPoint(const char* kind, Color mark) {
+    Maps::MapKinds::Register(
+        {kind, [](const MapEntry&, const Fields& p) { p.AllowOnly({}); },
+         [mark](const MapEntry&, const Fields&, GameObject& go, BuildContext&) {
+             StationLooks::FloorMark(go.transform(), "Mark", mark, {}, {0.7f, 0.7f}, true);
+         },
+         false});
+}
+
+}  // namespace
+
+const Template* BotTemplates::RegisterCustomer() {
+    std::vector<const Template*> bodies;
+    for (int i = 0; i < kBodyCount; ++i) {
+        Build b = kBodies[i];
+        bodies.push_back(Templates::Register(
+            {"Bots/CustomerBody" + std::to_string(i), [b](GameObject& root) { BuildBody(root, b); }}));
+    }
+    return Templates::Register({kCustomer, [bodies](GameObject& root) { BuildCustomer(root, bodies); }});
+}
+
+void RegisterBotKinds() {
+    BotTemplates::RegisterCustomer();
+    Maps::MapKinds::Register(
+        {"CustomerManager", [](const MapEntry&, const Fields& p) { ReadManager(p); }, BuildManager, true});
+    RegisterPoint("CustomerSpawn", Color(0.3f, 0.8f, 0.3f, 0.35f));
+    RegisterPoint("CustomerExit", Color(0.9f, 0.3f, 0.3f, 0.35f));
+}
