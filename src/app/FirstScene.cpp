@@ -9,6 +9,7 @@
 #include "characters/ProductCatalogue.h"
 #include "characters/ProductTemplates.h"
 #include "platform/core/Template.h"
+#include "bots/BotKinds.h"
 #include "stations/StationKinds.h"
 #include "foundation/PoolObjects.h"
 #include "platform/audio/AudioDevice.h"
@@ -89,6 +90,7 @@ bool FirstScene::Open(const Options& options, std::unique_ptr<Engine::AudioDevic
         if (kind->IsMoney) moneyTemplate = Engine::Templates::Find(kind->templateName);
     Maps::MapKinds::Clear();
     RegisterStationKinds(products);
+    RegisterBotKinds();
 
     // Every map's environment: its navigation, its floor, walls, light and a fallback camera, and
     // the player with the camera rig following it.
