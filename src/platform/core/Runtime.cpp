@@ -43,24 +43,30 @@ Runtime::Runtime() {
 
 int Runtime::AddHook(FramePhase phase, std::function<void()> fn) {
     int id = nextHookId++;
-    hooks.push_back({id, phase, std::move(fn)});
+    hooks.push_back(std::make_unique<Hook>(Hook{id, phase, std::move(fn)}));
     return id;
 }
 
 void Runtime::RemoveHook(int id) {
-    hooks.erase(std::remove_if(hooks.begin(), hooks.end(), [&](const Hook& h) { return h.id == id; }), hooks.end());
+    for (auto& h : hooks)
+        if (h->id == id) h->removed = true;
+    if (runningHooks == 0)
+        hooks.erase(std::remove_if(hooks.begin(), hooks.end(), [](const auto& h) { return h->removed; }), hooks.end());
 }
 
 void Runtime::RunHooks(FramePhase phase) {
+    ++runningHooks;
     for (size_t i = 0; i < hooks.size(); ++i) {
-        if (hooks[i].phase != phase) continue;
-        auto fn = hooks[i].fn;  // a hook may add or remove hooks
+        Hook* h = hooks[i].get();
+        if (h->phase != phase || h->removed) continue;
         try {
-            fn();
+            h->fn();
         } catch (const std::exception& e) {
             Log::Error("Engine phase {} failed: {}", static_cast<int>(phase), e.what());
         }
     }
+    if (--runningHooks == 0)
+        hooks.erase(std::remove_if(hooks.begin(), hooks.end(), [](const auto& h) { return h->removed; }), hooks.end());
 }
 
 GameObject* Runtime::NewGameObject(std::string name, Transform* parent, bool active) {

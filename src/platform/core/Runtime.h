@@ -99,8 +99,11 @@ private:
         int id;
         FramePhase phase;
         std::function<void()> fn;
+        bool removed = false;
     };
-    std::vector<Hook> hooks;
+    // Boxed so a hook that adds hooks while it runs does not move the one being called.
+    std::vector<std::unique_ptr<Hook>> hooks;
+    int runningHooks = 0;
     int nextHookId = 1;
     double fixedAccumulator = 0;
     std::unique_ptr<Scene> activeScene;
