@@ -22,7 +22,7 @@ bool ParseInt(const std::string& s, T& out) {
 std::string UsageText() {
     return "Usage: aisles [options]\n"
            "  --headless             no window or audio device; fixed 1/60 s frames, as fast as possible\n"
-           "  --seconds N            stop after N seconds of game time (the quit path runs)\n"
+           "  --seconds N            stop after N seconds of game time (the quit path runs; headless default 60)\n"
            "  --seed N               seed every random draw (default 1)\n"
            "  --map N                start on map N\n"
            "  --save-dir DIR         where the store, logs and analytics go\n"
