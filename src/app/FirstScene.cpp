@@ -10,6 +10,7 @@
 #include "characters/ProductTemplates.h"
 #include "platform/core/Template.h"
 #include "bots/BotKinds.h"
+#include "stations/CashierDesk.h"
 #include "stations/StationKinds.h"
 #include "foundation/PoolObjects.h"
 #include "platform/audio/AudioDevice.h"
@@ -48,6 +49,8 @@ int MapIndexOfScene(const std::string& name) {
 struct FirstScene::Impl {
     Engine::PrefsStore store;
     bool open = false;
+    int customersServed = 0;
+    Engine::Event<CashierDesk*>::Token servedToken = 0;
 };
 
 FirstScene::FirstScene() : impl(std::make_unique<Impl>()) {}
@@ -161,6 +164,9 @@ bool FirstScene::Open(const Options& options, std::unique_ptr<Engine::AudioDevic
         }
     }
 
+    Impl* state = impl.get();
+    impl->servedToken = CashierDesk::OnCustomerPaid.Add([state](CashierDesk*) { ++state->customersServed; });
+
     Engine::GameObject::Create("SplashScene")->AddComponent<SplashScene>();
     return true;
 }
@@ -168,11 +174,13 @@ bool FirstScene::Open(const Options& options, std::unique_ptr<Engine::AudioDevic
 void FirstScene::Close() {
     if (!impl->open) return;
     impl->open = false;
+    CashierDesk::OnCustomerPaid.Remove(impl->servedToken);
     impl->store.Close();
     Engine::PlayerPrefs::SetStore(nullptr);
 }
 
 void FirstScene::FillSummary(RunSummary& summary) const {
+    summary.customersServed = impl->customersServed;
     if (GameManager* game = GameManager::Ins()) summary.map = game->CurrentMapIndex();
     if (DataManager* data = DataManager::Ins()) {
         summary.coin = data->Coin();

@@ -112,4 +112,5 @@ void CashierDesk::Payout(int money, Engine::Transform* cashPosition) {
         return;
     }
     for (int i = 0; i < money; ++i) heap->GenerateObject(cashPosition);
+    OnCustomerPaid.Invoke(this);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/Event.h"
 // Where a customer's products become the player's money. Customers who filled their lists queue
 // here; while the desk is staffed (the player stands in its trigger, or a cashier bot has once
 // reached its place) and no sale is running, the first customer, once it stands at place 0, is
@@ -44,6 +45,9 @@ public:
 
     bool canPay() const { return (isPlayerStay || hasCashier) && !isPacking; }
     int QueueLength() const { return static_cast<int>(queingCustomers.size()); }
+
+    // A customer's box reached their hands and the desk paid out (the run's served count).
+    static inline Engine::Event<CashierDesk*> OnCustomerPaid;
     // The customer at a queue position (0 = first), or null.
     ICustomer* QueuedCustomer(int index) const;
 
