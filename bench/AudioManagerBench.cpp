@@ -2,7 +2,6 @@
 // frame (a coin pickup tick) over the music, on the headless device. Reports the cost of a frame
 // and the heap allocations per frame once the free queue has grown to the stream.
 // Replacing the global allocation functions trips a false positive in GCC 12.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -10,39 +9,13 @@
 #include <new>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "audio/AudioManager.h"
 #include "platform/EngineSystems.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
-
-namespace {
-std::atomic<uint64_t> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 using namespace Engine;
@@ -75,9 +48,9 @@ void BM_EffectStream(benchmark::State& state) {
     };
     // Let the free queue grow to what the stream needs.
     for (int i = 0; i < 120; ++i) frame();
-    const uint64_t before = allocations.load();
+    const uint64_t before = BenchAllocations::Count();
     for (auto _ : state) frame();
-    const uint64_t made = allocations.load() - before;
+    const uint64_t made = BenchAllocations::Count() - before;
     state.counters["allocsPerFrame"] = static_cast<double>(made) / static_cast<double>(state.iterations());
     std::vector<AudioItem*> players;
     go->GetComponentsInChildren<AudioItem>(players, true);

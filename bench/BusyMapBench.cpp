@@ -9,24 +9,13 @@
 #include <new>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "app/App.h"
 #include "bots/CustomerBot.h"
 #include "platform/core/Runtime.h"
 #include "platform/store/PrefsStore.h"
 #include "stations/CashierDesk.h"
 #include "stations/StoreShelf.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 // The shelves of the loaded map, found once (the lookup itself would allocate every frame).
@@ -74,14 +63,15 @@ void BM_BusiestMap0(benchmark::State& state) {
     for (int i = 0; i < 90 * 60; ++i) frame();  // the mart fills up and reaches its steady state
     std::vector<CustomerBot*> customers;
     Engine::Runtime::Get().FindObjectsOfType(customers);
-    long before = gAllocations.load();
+    long before = BenchAllocations::Count();
     long frames = 0;
     for (auto _ : state) {
         frame();
         ++frames;
     }
     state.counters["customers"] = static_cast<double>(customers.size());
-    state.counters["allocsPerFrame"] = static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames);
+    state.counters["allocsPerFrame"] =
+        static_cast<double>(BenchAllocations::Count() - before) / static_cast<double>(frames);
     game.Quit();
     fs::remove_all(save);
 }

@@ -8,27 +8,12 @@
 #include <random>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/physics/Physics.h"
 
 using namespace Engine;
-
-namespace {
-std::atomic<size_t> gAllocations{0};
-}  // namespace
-
-void* operator new(size_t n) {
-    ++gAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 struct Listener : Behaviour {
@@ -103,7 +88,7 @@ void BM_TriggerStepBusyMart(benchmark::State& state) {
         mart.Walk(0.02f);
         Physics::Simulate();
     }
-    size_t allocsBefore = gAllocations.load();
+    size_t allocsBefore = BenchAllocations::Count();
     for (auto _ : state) {
         mart.Walk(0.02f);
         Physics::Simulate();
@@ -112,8 +97,8 @@ void BM_TriggerStepBusyMart(benchmark::State& state) {
     state.counters["colliders"] = s.colliders;
     state.counters["candidates"] = s.candidatePairs;
     state.counters["overlaps"] = s.overlaps;
-    state.counters["allocs/step"] =
-        static_cast<double>(gAllocations.load() - allocsBefore) / static_cast<double>(state.iterations());
+    state.counters["allocs/step"] = static_cast<double>(BenchAllocations::Count() - allocsBefore) /
+                                    static_cast<double>(state.iterations());
     Runtime::Get().Reset();
 }
 BENCHMARK(BM_TriggerStepBusyMart)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);

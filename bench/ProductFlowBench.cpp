@@ -4,7 +4,6 @@
 // money heap fills from its desk while the player empties it three pieces per tick. Reports the
 // frame cost and the heap allocations per frame once pools and lists have warmed up.
 // Replacing the global allocation functions trips a false positive in GCC 12.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +13,7 @@
 #include <new>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "characters/DynamicPositionsCollector.h"
 #include "characters/ProductData.h"
 #include "characters/ProductTemplates.h"
@@ -29,33 +29,6 @@
 #include "stations/DynamicPositionProductContainer.h"
 #include "stations/FixedPositionProductContainer.h"
 #include "stations/MoneyContainer.h"
-
-namespace {
-std::atomic<uint64_t> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 using namespace Engine;
 
@@ -193,9 +166,9 @@ void BM_ProductFlow(benchmark::State& state) {
     // Ten seconds: every pool, list and queue reaches its steady size.
     for (int i = 0; i < 600; ++i) tick();
 
-    const uint64_t before = allocations.load();
+    const uint64_t before = BenchAllocations::Count();
     for (auto _ : state) tick();
-    const uint64_t made = allocations.load() - before;
+    const uint64_t made = BenchAllocations::Count() - before;
     state.counters["allocsPerFrame"] = static_cast<double>(made) / static_cast<double>(state.iterations());
     state.counters["lanes"] = laneCount;
     int onShelves = 0;

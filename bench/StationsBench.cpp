@@ -4,7 +4,6 @@
 // lane's cashier desk, which packs, hands over the box and pays, and the heap is emptied three pieces
 // per tick. Reports the frame cost and the heap allocations per frame once everything has warmed up.
 // Replacing the global allocation functions trips a false positive in GCC 12.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "characters/DynamicPositionsCollector.h"
 #include "characters/ProductCatalogue.h"
 #include "characters/ProductTemplates.h"
@@ -36,33 +36,6 @@
 #include "stations/ProductCreator.h"
 #include "stations/StationKinds.h"
 #include "stations/StoreShelf.h"
-
-namespace {
-std::atomic<uint64_t> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 using namespace Engine;
 
@@ -244,9 +217,9 @@ void BM_BusyStations(benchmark::State& state) {
 
     int servedBefore = 0;
     for (BenchCustomer* c : customers) servedBefore += c->served;
-    const uint64_t before = allocations.load();
+    const uint64_t before = BenchAllocations::Count();
     for (auto _ : state) tick();
-    const uint64_t made = allocations.load() - before;
+    const uint64_t made = BenchAllocations::Count() - before;
     int served = -servedBefore;
     for (BenchCustomer* c : customers) served += c->served;
     state.counters["allocsPerFrame"] = static_cast<double>(made) / static_cast<double>(state.iterations());

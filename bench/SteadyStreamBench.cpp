@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "AllocationCounter.h"
 #include "foundation/PoolObjects.h"
 #include "foundation/RecylableObject.h"
 #include "platform/EngineSystems.h"
@@ -13,22 +14,6 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Template.h"
 #include "platform/tween/TransformTweens.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
 
 using namespace Engine;
 
@@ -59,14 +44,14 @@ void BM_PooledTweenStream(benchmark::State& state) {
         rt.Tick(1.0f / 60, t);
     };
     for (int i = 0; i < 120; ++i) frame();  // warm-up: pools, tween slots, lists reach their size
-    long before = gAllocations.load();
+    long before = BenchAllocations::Count();
     long frames = 0;
     for (auto _ : state) {
         frame();
         ++frames;
     }
     state.counters["allocsPerFrame"] =
-        static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames);
+        static_cast<double>(BenchAllocations::Count() - before) / static_cast<double>(frames);
     ResetEngineSystems();
     rt.Reset();
 }

@@ -9,27 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "platform/core/Log.h"
 #include "platform/store/PrefsStore.h"
-
-namespace {
-std::atomic<uint64_t> gAllocations{0};
-}  // namespace
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-// Counts heap allocations so the write benchmarks can show that existing keys allocate nothing.
-void* operator new(size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 using Engine::PrefsStore;
@@ -66,14 +48,14 @@ void BM_SetIntExistingKeys(benchmark::State& state) {
     store.Commit();
     int32_t value = 1;
     size_t i = 0;
-    uint64_t allocationsBefore = gAllocations.load();
+    uint64_t allocationsBefore = BenchAllocations::Count();
     for (auto _ : state) {
         store.SetInt(keys[i], value++);
         if (++i == keys.size()) i = 0;
     }
     state.SetItemsProcessed(state.iterations());
-    state.counters["allocs/write"] =
-        benchmark::Counter(double(gAllocations.load() - allocationsBefore) / double(state.iterations()));
+    state.counters["allocs/write"] = benchmark::Counter(
+        double(BenchAllocations::Count() - allocationsBefore) / double(state.iterations()));
 }
 BENCHMARK(BM_SetIntExistingKeys);
 
@@ -91,7 +73,7 @@ void BM_SetMixedKindsExistingKeys(benchmark::State& state) {
     store.Commit();
     int32_t n = 1;
     size_t i = 0;
-    uint64_t allocationsBefore = gAllocations.load();
+    uint64_t allocationsBefore = BenchAllocations::Count();
     for (auto _ : state) {
         switch (n % 3) {
             case 0:
@@ -108,8 +90,8 @@ void BM_SetMixedKindsExistingKeys(benchmark::State& state) {
         if (++i == kKeys) i = 0;
     }
     state.SetItemsProcessed(state.iterations());
-    state.counters["allocs/write"] =
-        benchmark::Counter(double(gAllocations.load() - allocationsBefore) / double(state.iterations()));
+    state.counters["allocs/write"] = benchmark::Counter(
+        double(BenchAllocations::Count() - allocationsBefore) / double(state.iterations()));
 }
 BENCHMARK(BM_SetMixedKindsExistingKeys);
 
@@ -146,7 +128,7 @@ void CommitFrames(benchmark::State& state, bool wait) {
     for (int i = 0; i < 64; ++i)
         values.push_back("{\"value\":" + std::to_string(638000000000000000LL + i) + "}");
     int32_t frame = 1;
-    uint64_t allocationsBefore = gAllocations.load();
+    uint64_t allocationsBefore = BenchAllocations::Count();
     for (auto _ : state) {
         for (int k = 0; k < 20; ++k) {
             int slot = (frame * 37 + k * 53) % kKeys;
@@ -167,8 +149,8 @@ void CommitFrames(benchmark::State& state, bool wait) {
         ++frame;
     }
     if (!wait) {
-        state.counters["allocs/frame"] =
-            benchmark::Counter(double(gAllocations.load() - allocationsBefore) / double(state.iterations()));
+        state.counters["allocs/frame"] = benchmark::Counter(
+            double(BenchAllocations::Count() - allocationsBefore) / double(state.iterations()));
     }
     state.SetItemsProcessed(state.iterations() * 20);
 }

@@ -1,7 +1,6 @@
 // Tween engine costs: one Update over many live tweens, and the allocations of a steady stream
 // of short tweens once the pools have warmed up (the game starts and finishes tweens every frame).
 // Replacing the global allocation functions trips a false positive in GCC 12.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 #include <benchmark/benchmark.h>
 
@@ -10,35 +9,9 @@
 #include <new>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "platform/core/Random.h"
 #include "platform/tween/TweenManager.h"
-
-namespace {
-std::atomic<uint64_t> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 using namespace Engine;
 
@@ -146,12 +119,12 @@ void BM_SteadyStream(benchmark::State& state) {
         startFrame();
         tweens.Update(Frame, Frame);
     }
-    const uint64_t before = allocations.load();
+    const uint64_t before = BenchAllocations::Count();
     for (auto _ : state) {
         startFrame();
         tweens.Update(Frame, Frame);
     }
-    const uint64_t made = allocations.load() - before;
+    const uint64_t made = BenchAllocations::Count() - before;
     state.counters["allocsPerFrame"] = static_cast<double>(made) / static_cast<double>(state.iterations());
     state.counters["liveTweens"] = tweens.ActiveCount();
     benchmark::DoNotOptimize(completions);

@@ -4,7 +4,6 @@
 // the UI draw list, a pointer raycast, and building the world part for 600 mesh renderers; each
 // reports heap allocations per iteration (none are expected once the lists have grown).
 // Replacing the global allocation functions trips a false positive in GCC 12.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "platform/EngineSystems.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
@@ -32,33 +32,6 @@
 #include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRenderer.h"
-
-namespace {
-std::atomic<uint64_t> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 using namespace Engine;
 using namespace Engine::UI;
@@ -172,9 +145,9 @@ struct BusyScreen {
 void BM_LayoutCheckWhenClean(benchmark::State& state) {
     BusyScreen screen;
     uint64_t passes = LayoutRebuilder::PassCount();
-    uint64_t before = allocations.load();
+    uint64_t before = BenchAllocations::Count();
     for (auto _ : state) LayoutRebuilder::Update();
-    state.counters["allocs/iter"] = double(allocations.load() - before) / double(state.iterations());
+    state.counters["allocs/iter"] = double(BenchAllocations::Count() - before) / double(state.iterations());
     state.counters["passes"] = double(LayoutRebuilder::PassCount() - passes);
 }
 BENCHMARK(BM_LayoutCheckWhenClean);
@@ -187,12 +160,12 @@ void BM_LayoutPassAfterTextChange(benchmark::State& state) {
         screen.coins->SetText(values[++i % 2]);
         LayoutRebuilder::Update();
     }
-    uint64_t before = allocations.load();
+    uint64_t before = BenchAllocations::Count();
     for (auto _ : state) {
         screen.coins->SetText(values[++i % 2]);
         LayoutRebuilder::Update();
     }
-    state.counters["allocs/iter"] = double(allocations.load() - before) / double(state.iterations());
+    state.counters["allocs/iter"] = double(BenchAllocations::Count() - before) / double(state.iterations());
 }
 BENCHMARK(BM_LayoutPassAfterTextChange);
 
@@ -205,13 +178,13 @@ void BM_BuildUiList(benchmark::State& state) {
         frame.Clear();
         UIRenderer::BuildUI(frame);
     }
-    uint64_t before = allocations.load();
+    uint64_t before = BenchAllocations::Count();
     for (auto _ : state) {
         screen.MoveFollowers(f++);
         frame.Clear();
         UIRenderer::BuildUI(frame);
     }
-    state.counters["allocs/iter"] = double(allocations.load() - before) / double(state.iterations());
+    state.counters["allocs/iter"] = double(BenchAllocations::Count() - before) / double(state.iterations());
     state.counters["items"] = double(frame.ui.size());
 }
 BENCHMARK(BM_BuildUiList);
@@ -219,13 +192,13 @@ BENCHMARK(BM_BuildUiList);
 void BM_PointerRaycast(benchmark::State& state) {
     BusyScreen screen;
     EventSystem& es = EventSystem::Current();
-    uint64_t before = allocations.load();
+    uint64_t before = BenchAllocations::Count();
     float y = 600;
     for (auto _ : state) {
         benchmark::DoNotOptimize(es.Raycast({540, y}));
         y = y > 1400 ? 600 : y + 7;
     }
-    state.counters["allocs/iter"] = double(allocations.load() - before) / double(state.iterations());
+    state.counters["allocs/iter"] = double(BenchAllocations::Count() - before) / double(state.iterations());
 }
 BENCHMARK(BM_PointerRaycast);
 
@@ -233,9 +206,9 @@ void BM_BuildSceneFrame(benchmark::State& state) {
     BusyScreen screen;
     Render::RenderFrame frame;
     SceneRenderer::BuildFrame(frame, 1080, 1920);
-    uint64_t before = allocations.load();
+    uint64_t before = BenchAllocations::Count();
     for (auto _ : state) SceneRenderer::BuildFrame(frame, 1080, 1920);
-    state.counters["allocs/iter"] = double(allocations.load() - before) / double(state.iterations());
+    state.counters["allocs/iter"] = double(BenchAllocations::Count() - before) / double(state.iterations());
     state.counters["meshes"] = double(frame.meshes.size());
 }
 BENCHMARK(BM_BuildSceneFrame);
@@ -249,12 +222,12 @@ void BM_HeadlessFrame(benchmark::State& state) {
         screen.MoveFollowers(f++);
         screen.Tick();
     }
-    uint64_t before = allocations.load();
+    uint64_t before = BenchAllocations::Count();
     for (auto _ : state) {
         screen.MoveFollowers(f++);
         screen.Tick();
     }
-    state.counters["allocs/iter"] = double(allocations.load() - before) / double(state.iterations());
+    state.counters["allocs/iter"] = double(BenchAllocations::Count() - before) / double(state.iterations());
 }
 BENCHMARK(BM_HeadlessFrame);
 
