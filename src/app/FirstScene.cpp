@@ -21,6 +21,8 @@
 #include "state/map/MapFile.h"
 #include "state/map/MapKinds.h"
 #include "state/map/MapNavigation.h"
+#include "ui/GUIController.h"
+#include "ui/GuiTemplates.h"
 
 namespace Aisles {
 
@@ -104,6 +106,12 @@ bool FirstScene::Open(const Options& options, std::unique_ptr<Engine::AudioDevic
     Engine::GameObject* gameObject = manager("GameManager");
     gameObject->AddComponent<GameManager>()->needDontDestroy = true;
     gameObject->SetActive(true);
+
+    // The screens: their templates, and the controller that opens them (kept across maps).
+    GuiTemplates::RegisterAll();
+    Engine::GameObject* guiObject = manager("GUIController");
+    guiObject->AddComponent<GUIController>()->needDontDestroy = true;
+    guiObject->SetActive(true);
 
     Engine::GameObject* poolObject = manager("PoolObjects");
     poolObject->AddComponent<PoolObjects>()->needDontDestroy = true;
