@@ -84,10 +84,12 @@ bool FirstScene::Open(const Options& options, std::unique_ptr<Engine::AudioDevic
         if (index < 0 || index >= mapCount) return false;
         if (!std::filesystem::exists(Maps::MapFilePath(index, Engine::Paths::DataDir()))) {
             SceneDefaults::Build();
+            GuiTemplates::SpawnPlayGUI();
             return true;
         }
         try {
             Maps::BuildMap(Maps::LoadMapFile(index, Engine::Paths::DataDir()));
+            GuiTemplates::SpawnPlayGUI();  // every map has its HUD
             return true;
         } catch (const Maps::MapError& e) {
             Engine::Log::Error("{}", e.what());
