@@ -11,14 +11,18 @@
 #include "state/ProductRequirement.h"
 #include "ui/PlayGUI.h"
 
-void TransformFollowerUI::Awake() { rect = Engine::UI::RectTransform::Ensure(gameObject()); }
+void TransformFollowerUI::Awake() {
+    rect = Engine::UI::RectTransform::Ensure(gameObject());
+}
 
 void TransformFollowerUI::Start() {
     if (Engine::Transform* p = transform()->parent())
         parent = p->gameObject()->GetComponent<Engine::UI::RectTransform>();
 }
 
-void TransformFollowerUI::LateUpdate() { ResetPos(); }
+void TransformFollowerUI::LateUpdate() {
+    ResetPos();
+}
 
 TransformFollowerUI* TransformFollowerUI::ResetTransform() {
     transform()->SetLocalRotation(Engine::Quaternion::identity());

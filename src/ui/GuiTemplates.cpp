@@ -2,20 +2,20 @@
 
 #include <string>
 
-#include "platform/core/Template.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/SpriteAtlas.h"
-#include "ui/GuiName.h"
 #include "characters/ControlPositionJoyStick.h"
 #include "characters/CustomDynamicJoystick.h"
+#include "characters/Player.h"
+#include "platform/core/Template.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/SafeArea.h"
+#include "platform/ui/SpriteAtlas.h"
 #include "ui/CoinBar.h"
+#include "ui/GuiName.h"
 #include "ui/InterAdsWaiter.h"
 #include "ui/LoadingGUI.h"
 #include "ui/PlayGUI.h"
-#include "characters/Player.h"
 #include "ui/UIBuild.h"
 
 namespace GuiTemplates {
@@ -85,7 +85,8 @@ T* MakeJoystick(std::string_view name, Engine::Transform* parent, Vector2 anchor
     rimImage->borderWidth = 6;
     rimImage->raycastTarget = false;
     UI::RectTransform* handle = UIBuild::Rect("Handle", bg->transform(), {0.5f, 0.5f}, {}, {104, 104});
-    UI::RectTransform* shadow = UIBuild::Rect("Shadow", handle->transform(), {0.5f, 0.5f}, {0, -6}, {112, 112});
+    UI::RectTransform* shadow =
+        UIBuild::Rect("Shadow", handle->transform(), {0.5f, 0.5f}, {0, -6}, {112, 112});
     UI::Image* shadowImage = UIBuild::AddImage(shadow, Color(0, 0, 0, 0.3f), UI::ImageShape::Circle);
     shadowImage->softness = 10;
     shadowImage->raycastTarget = false;
@@ -128,7 +129,8 @@ void BuildPlayGUI(Engine::GameObject& root) {
     followers->gameObject()->AddComponent<UI::CanvasGroup>()->SetBlocksRaycasts(false);
     hud->worldFollowerParent = followers;
 
-    auto* fixed = MakeJoystick<UI::Joystick>("FixedJoystick", root.transform(), {0.5f, 0}, {0, 260}, hud->joystickImages);
+    auto* fixed = MakeJoystick<UI::Joystick>("FixedJoystick", root.transform(), {0.5f, 0}, {0, 260},
+                                             hud->joystickImages);
     auto* dynamic = MakeJoystick<CustomDynamicJoystick>("DynamicJoystick", root.transform(), {0.5f, 0.5f}, {},
                                                         hud->joystickImages);
     hud->joysticks = {fixed, dynamic};
@@ -140,10 +142,12 @@ void BuildPlayGUI(Engine::GameObject& root) {
 
     // The coin pill, top centre.
     UI::RectTransform* pill = UIBuild::Rect("CoinBar", safe->transform(), {0.5f, 1}, {0, -28}, {300, 84});
-    UI::RectTransform* pillShadow = UIBuild::Rect("Shadow", pill->transform(), {0.5f, 0.5f}, {0, -5}, {304, 88});
+    UI::RectTransform* pillShadow =
+        UIBuild::Rect("Shadow", pill->transform(), {0.5f, 0.5f}, {0, -5}, {304, 88});
     UIBuild::AddImage(pillShadow, Color(0, 0, 0, 0.28f), UI::ImageShape::RoundedRectangle, 44)->softness = 8;
     UI::RectTransform* pillBody = UIBuild::Stretch("Body", pill->transform());
-    UI::Image* body = UIBuild::AddImage(pillBody, Color::Hex(0x1D2B53, 0.88f), UI::ImageShape::RoundedRectangle, 42);
+    UI::Image* body =
+        UIBuild::AddImage(pillBody, Color::Hex(0x1D2B53, 0.88f), UI::ImageShape::RoundedRectangle, 42);
     body->raycastTarget = false;
     UI::RectTransform* pillRim = UIBuild::Stretch("Rim", pill->transform());
     UI::Image* rim = UIBuild::AddImage(pillRim, Color::Hex(0xFFD23F), UI::ImageShape::RoundedRectangle, 42);
@@ -151,24 +155,26 @@ void BuildPlayGUI(Engine::GameObject& root) {
     rim->raycastTarget = false;
     UI::RectTransform* coinIcon = UIBuild::Rect("Coin", pill->transform(), {0, 0.5f}, {-14, 0}, {100, 100});
     UIBuild::AddSprite(coinIcon, UI::SpriteNames::Coin)->raycastTarget = false;
-    UI::RectTransform* coinTextRect = UIBuild::Rect("Amount", pill->transform(), {0.5f, 0.5f}, {28, 0}, {200, 70});
+    UI::RectTransform* coinTextRect =
+        UIBuild::Rect("Amount", pill->transform(), {0.5f, 0.5f}, {28, 0}, {200, 70});
     UI::Text* coinText = UIBuild::AddText(coinTextRect, "0", 50, Color::white(), 4);
     auto* coinBar = pill->gameObject()->AddComponent<CoinBar>();
     coinBar->coinText = coinText;
     coinBar->mainRender = pill->transform();
 
     // Screen buttons: shown only when their screens exist.
-    hud->SettingButton = MakeRoundButton("SettingButton", safe->transform(), {1, 1}, {-24, -24}, UI::SpriteNames::Star,
-                                         "Settings", Color::Hex(0x6C7A96));
-    hud->UpgradeButton = MakeRoundButton("UpgradeButton", safe->transform(), {0, 1}, {24, -150}, UI::SpriteNames::Arrow,
-                                         "Upgrade", Color::Hex(0x3FB950));
-    hud->ShopButton = MakeRoundButton("ShopButton", safe->transform(), {0, 1}, {24, -300}, UI::SpriteNames::Star, "Shop",
-                                      Color::Hex(0xF28C28));
+    hud->SettingButton = MakeRoundButton("SettingButton", safe->transform(), {1, 1}, {-24, -24},
+                                         UI::SpriteNames::Star, "Settings", Color::Hex(0x6C7A96));
+    hud->UpgradeButton = MakeRoundButton("UpgradeButton", safe->transform(), {0, 1}, {24, -150},
+                                         UI::SpriteNames::Arrow, "Upgrade", Color::Hex(0x3FB950));
+    hud->ShopButton = MakeRoundButton("ShopButton", safe->transform(), {0, 1}, {24, -300},
+                                      UI::SpriteNames::Star, "Shop", Color::Hex(0xF28C28));
     hud->martIncomeButton = MakeRoundButton("MartIncomeButton", safe->transform(), {1, 1}, {-24, -150},
                                             UI::SpriteNames::Coin, "Income", Color::Hex(0x8E5CF6));
-    hud->CarButton = MakeRoundButton("CarButton", safe->transform(), {1, 0.5f}, {-24, 0}, UI::SpriteNames::Box, "Order",
-                                     Color::Hex(0x2F9BFF));
-    UI::RectTransform* carTime = UIBuild::Rect("StayingTime", hud->CarButton->transform(), {0.5f, 1}, {0, 30}, {160, 40});
+    hud->CarButton = MakeRoundButton("CarButton", safe->transform(), {1, 0.5f}, {-24, 0},
+                                     UI::SpriteNames::Box, "Order", Color::Hex(0x2F9BFF));
+    UI::RectTransform* carTime =
+        UIBuild::Rect("StayingTime", hud->CarButton->transform(), {0.5f, 1}, {0, 30}, {160, 40});
     hud->carStayingTimeText = UIBuild::AddText(carTime, "00:00", 28, Color::white(), 3);
     hud->CarButton->gameObject()->SetActive(false);  // until a car customer comes in
 
@@ -182,7 +188,8 @@ void BuildPlayGUI(Engine::GameObject& root) {
     ringImage->fillMethod = UI::FillMethod::Radial360;
     ringImage->fillOrigin = UI::Origin360::Top;
     ringImage->raycastTarget = false;
-    UI::RectTransform* adText = UIBuild::Rect("Text", overlay->transform(), {0.5f, 0.5f}, {0, -150}, {600, 60});
+    UI::RectTransform* adText =
+        UIBuild::Rect("Text", overlay->transform(), {0.5f, 0.5f}, {0, -150}, {600, 60});
     UIBuild::AddText(adText, "Ad break coming...", 40, Color::white(), 3);
     auto* waiter = root.AddComponent<InterAdsWaiter>();
     waiter->mainObject = overlay->gameObject();

@@ -7,9 +7,9 @@
 #include "platform/core/Log.h"
 #include "platform/scene/Camera.h"
 #include "state/DataManager.h"
+#include "stations/TransformFollowerUI.h"
 #include "ui/GUIController.h"
 #include "ui/GuiName.h"
-#include "stations/TransformFollowerUI.h"
 
 void PlayGUI::Awake() {
     Service::Awake();
@@ -28,12 +28,16 @@ void PlayGUI::Awake() {
     DataManager::OnTurnOnOffJoystick.Add(this, &PlayGUI::OnJoyStickChange);
 }
 
-void PlayGUI::OnDestroy() { DataManager::OnTurnOnOffJoystick.Remove(this, &PlayGUI::OnJoyStickChange); }
+void PlayGUI::OnDestroy() {
+    DataManager::OnTurnOnOffJoystick.Remove(this, &PlayGUI::OnJoyStickChange);
+}
 
-void PlayGUI::WireScreenButton(Engine::UI::Button* button, const std::string& screen, bool refuseDuringCountdown) {
+void PlayGUI::WireScreenButton(Engine::UI::Button* button, const std::string& screen,
+                               bool refuseDuringCountdown) {
     if (!button) return;
     GUIController* controller = GUIController::Ins();
-    const bool exists = Engine::Resources::Load((controller ? controller->UIPath : std::string("GUI/")) + screen);
+    const bool exists =
+        Engine::Resources::Load((controller ? controller->UIPath : std::string("GUI/")) + screen);
     button->gameObject()->SetActive(exists);
     if (!exists) return;
     Engine::Ref<PlayGUI> self(this);
@@ -100,7 +104,8 @@ void PlayGUI::OnJoyStickChange() {
         if (Engine::UI::Image* image = i.Get()) image->SetEnabled(show);
 }
 
-Engine::Vector2 PlayGUI::GetAnchorPos(Engine::UI::RectTransform* UIElementParent, Engine::Vector3 worldPosition) const {
+Engine::Vector2 PlayGUI::GetAnchorPos(Engine::UI::RectTransform* UIElementParent,
+                                      Engine::Vector3 worldPosition) const {
     if (!UIElementParent) return {};
     Engine::Camera* camera = Engine::Camera::main();
     if (!camera) return {};
@@ -115,7 +120,8 @@ Engine::Vector2 PlayGUI::GetAnchorPos(Engine::UI::RectTransform* UIElementParent
     return {local.x - (0.5f - pivot.x) * size.x, local.y - (0.5f - pivot.y) * size.y};
 }
 
-TransformFollowerUI* PlayGUI::SpawnControlPositionUI(const Engine::Template* tmpl, Engine::Transform* target) {
+TransformFollowerUI* PlayGUI::SpawnControlPositionUI(const Engine::Template* tmpl,
+                                                     Engine::Transform* target) {
     PoolObjects* pool = PoolObjects::Ins();
     Engine::UI::RectTransform* layer = worldFollowerParent.Get();
     if (!pool || !tmpl || !layer) return nullptr;

@@ -49,7 +49,8 @@ public:
     static std::string MinuteText(int seconds);
 
     // A world position as an anchored position inside `UIElementParent`, through the map camera.
-    Engine::Vector2 GetAnchorPos(Engine::UI::RectTransform* UIElementParent, Engine::Vector3 worldPosition) const;
+    Engine::Vector2 GetAnchorPos(Engine::UI::RectTransform* UIElementParent,
+                                 Engine::Vector3 worldPosition) const;
     // A follower label from the pool, placed on the follower layer and following `target`.
     TransformFollowerUI* SpawnControlPositionUI(const Engine::Template* tmpl, Engine::Transform* target);
     template <typename T>
