@@ -40,17 +40,17 @@ void BuildLoading(Engine::GameObject& root) {
     auto* gui = root.AddComponent<LoadingGUI>();
     UI::RectTransform* bg = UIBuild::Stretch("Background", root.transform());
     gui->graphics.emplace_back(UIBuild::AddImage(bg, Color::Hex(0x2F6FDE)));
-    UI::RectTransform* glow = UIBuild::Rect("Glow", root.transform(), {0.5f, 0.62f}, {}, {620, 620});
+    UI::RectTransform* glow = UIBuild::Rect("Glow", root.transform(), {0.5f, 0.58f}, {}, {620, 620});
     UI::Image* glowImage = UIBuild::AddImage(glow, Color::Hex(0x5B9BFF, 0.55f), UI::ImageShape::Circle);
     glowImage->softness = 120;
     gui->graphics.emplace_back(glowImage);
 
-    UI::RectTransform* cart = UIBuild::Rect("Cart", root.transform(), {0.5f, 0.62f}, {}, {300, 300});
+    UI::RectTransform* cart = UIBuild::Rect("Cart", root.transform(), {0.5f, 0.58f}, {}, {300, 300});
     gui->graphics.emplace_back(UIBuild::AddSprite(cart, UI::SpriteNames::Cart));
-    UI::RectTransform* title = UIBuild::Rect("Title", root.transform(), {0.5f, 0.8f}, {}, {640, 150});
+    UI::RectTransform* title = UIBuild::Rect("Title", root.transform(), {0.5f, 0.82f}, {}, {640, 150});
     UI::Text* titleText = UIBuild::AddText(title, "AISLES", 112, Color::Hex(0xFFD23F), 7);
     gui->graphics.emplace_back(titleText);
-    UI::RectTransform* sub = UIBuild::Rect("Subtitle", root.transform(), {0.5f, 0.73f}, {}, {640, 60});
+    UI::RectTransform* sub = UIBuild::Rect("Subtitle", root.transform(), {0.5f, 0.715f}, {}, {640, 60});
     gui->graphics.emplace_back(UIBuild::AddText(sub, "Run your own supermarket", 34, Color::white(), 3));
 
     UI::RectTransform* bar = UIBuild::Rect("LoadingBar", root.transform(), {0.5f, 0.2f}, {}, {520, 56});
@@ -78,17 +78,17 @@ T* MakeJoystick(std::string_view name, Engine::Transform* parent, Vector2 anchor
     root->SetPivot({0.5f, 0.5f});
     auto* stick = root->gameObject()->AddComponent<T>();
     UI::RectTransform* bg = UIBuild::Rect("Background", root->transform(), {0.5f, 0.5f}, {}, {230, 230});
-    UI::Image* bgFill = UIBuild::AddImage(bg, Color(1, 1, 1, 0.22f), UI::ImageShape::Circle);
+    UI::Image* bgFill = UIBuild::AddImage(bg, Color::Hex(0x1D2B53, 0.28f), UI::ImageShape::Circle);
     bgFill->raycastTarget = false;
     UI::RectTransform* rim = UIBuild::Stretch("Rim", bg->transform());
-    UI::Image* rimImage = UIBuild::AddImage(rim, Color(1, 1, 1, 0.7f), UI::ImageShape::Circle);
+    UI::Image* rimImage = UIBuild::AddImage(rim, Color(1, 1, 1, 0.9f), UI::ImageShape::Circle);
     rimImage->borderWidth = 6;
     rimImage->raycastTarget = false;
     UI::RectTransform* handle = UIBuild::Rect("Handle", bg->transform(), {0.5f, 0.5f}, {}, {104, 104});
     UI::RectTransform* shadow =
         UIBuild::Rect("Shadow", handle->transform(), {0.5f, 0.5f}, {0, -6}, {112, 112});
-    UI::Image* shadowImage = UIBuild::AddImage(shadow, Color(0, 0, 0, 0.3f), UI::ImageShape::Circle);
-    shadowImage->softness = 10;
+    UI::Image* shadowImage = UIBuild::AddImage(shadow, Color(0, 0, 0, 0.35f), UI::ImageShape::Circle);
+    shadowImage->softness = 12;
     shadowImage->raycastTarget = false;
     UI::RectTransform* knob = UIBuild::Stretch("Knob", handle->transform());
     UI::Image* knobImage = UIBuild::AddImage(knob, Color::Hex(0xFFFFFF, 0.95f), UI::ImageShape::Circle);
