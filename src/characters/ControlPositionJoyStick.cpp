@@ -9,12 +9,19 @@ void ControlPositionJoyStick::Awake() {
     SetMainJoyStick(_mJoyStick.Get());
 }
 
+bool ControlPositionJoyStick::HasActiveArea() {
+    for (const auto& area : activeAreas)
+        if (area) return true;
+    return false;
+}
+
 void ControlPositionJoyStick::OnEnable() {
-    ++activeAreas;
+    activeAreas.emplace_back(this);
 }
 
 void ControlPositionJoyStick::OnDisable() {
-    --activeAreas;
+    std::erase_if(activeAreas,
+                  [this](const Engine::Ref<ControlPositionJoyStick>& a) { return !a || a.Get() == this; });
     // A finger still down when the area goes must not leave the player running.
     if (Engine::UI::Joystick* j = _mJoyStick.Get()) {
         Engine::UI::PointerEventData release;

@@ -6,6 +6,8 @@
 // While an enabled area exists it owns the player's movement: when no finger is down it passes
 // the "Horizontal"/"Vertical" input axes (keys, pad, the autoplayer's virtual stick) instead, and
 // the player stops reading the axes itself (Player::Update), so nothing drives the player twice.
+#include <vector>
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
@@ -32,7 +34,7 @@ public:
     static inline Engine::Event<Engine::Vector2> OnChangeMoveInput;
 
     // Whether an enabled touch area exists (the player then leaves the axes to it).
-    static bool HasActiveArea() { return activeAreas > 0; }
+    static bool HasActiveArea();
 
     void SetMainJoyStick(Engine::UI::Joystick* joystick);
 
@@ -55,5 +57,6 @@ protected:
 private:
     void ShowWhenIdle();
     int pressedPointer = -1;
-    static inline int activeAreas = 0;
+    // Enabled areas; handles, so areas torn down without OnDisable (engine reset) read as gone.
+    static inline std::vector<Engine::Ref<ControlPositionJoyStick>> activeAreas;
 };

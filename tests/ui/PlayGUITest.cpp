@@ -16,6 +16,7 @@
 #include "ui/CoinBar.h"
 #include "ui/GUIController.h"
 #include "ui/GuiTemplates.h"
+#include "ui/LoadingGUI.h"
 #include "ui/PlayGUI.h"
 
 using namespace Engine;
@@ -217,4 +218,38 @@ TEST_F(PlayGUITest, ProgressFillRestartsAndStopDrainsWithoutCompleting) {
     EXPECT_FLOAT_EQ(progress->progressImage->fillAmount, 0);
     RunFor(2.0f);
     EXPECT_EQ(done, 10);
+}
+
+TEST_F(PlayGUITest, SwitchingJoysticksRebindsTheTouchAreaAndStoresTheVisibility) {
+    PlayGUI* hud = SpawnHud();
+    hud->SetFixed();
+    EXPECT_EQ(hud->joystickController->_mJoyStick.Get(), hud->joysticks[0].Get());
+    EXPECT_TRUE(data->ShowJoystick());
+    hud->SetDynamic();
+    EXPECT_EQ(hud->joystickController->_mJoyStick.Get(), hud->joysticks[1].Get());
+    EXPECT_FALSE(data->ShowJoystick());
+    for (auto& i : hud->joystickImages) EXPECT_FALSE(i->enabled());
+}
+
+TEST_F(PlayGUITest, LoadingBarFillsOverFifteenSecondsAndHidesWhenOff) {
+    controller->ShowGUI("LoadingGUI");
+    LoadingGUI* loading = LoadingGUI::Ins();
+    ASSERT_NE(loading, nullptr);
+    EXPECT_FALSE(loading->loadingBar->activeSelf());
+    loading->ShowLoadingBarFirst();
+    EXPECT_TRUE(loading->loadingBar->activeSelf());
+    EXPECT_FLOAT_EQ(loading->loadingBarFill->fillAmount, 0);
+    RunFor(7.5f);
+    EXPECT_GT(loading->loadingBarFill->fillAmount, 0.2f);
+    EXPECT_LT(loading->loadingBarFill->fillAmount, 0.8f);
+    RunFor(8.0f);
+    EXPECT_FLOAT_EQ(loading->loadingBarFill->fillAmount, 1);
+
+    loading->ShowLoadingBarFirst();
+    RunFor(1.0f);
+    loading->ShowLoadingBarAoaDone();
+    RunFor(0.35f);
+    EXPECT_FLOAT_EQ(loading->loadingBarFill->fillAmount, 1);
+    loading->OffLoadingBar();
+    EXPECT_FALSE(loading->loadingBar->activeSelf());
 }
