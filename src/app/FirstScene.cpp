@@ -28,6 +28,8 @@
 #include "state/map/MapFile.h"
 #include "state/map/MapKinds.h"
 #include "state/map/MapNavigation.h"
+#include "ui/GUIController.h"
+#include "ui/GuiTemplates.h"
 
 namespace Aisles {
 
@@ -109,10 +111,12 @@ bool FirstScene::Open(const Options& options, std::unique_ptr<Engine::AudioDevic
         if (index < 0 || index >= mapCount) return false;
         if (!std::filesystem::exists(Maps::MapFilePath(index, Engine::Paths::DataDir()))) {
             SceneDefaults::Build();
+            GuiTemplates::SpawnPlayGUI();
             return true;
         }
         try {
             Maps::BuildMap(Maps::LoadMapFile(index, Engine::Paths::DataDir()));
+            GuiTemplates::SpawnPlayGUI();  // every map has its HUD
             return true;
         } catch (const Maps::MapError& e) {
             Engine::Log::Error("{}", e.what());
@@ -131,6 +135,12 @@ bool FirstScene::Open(const Options& options, std::unique_ptr<Engine::AudioDevic
     Engine::GameObject* gameObject = manager("GameManager");
     gameObject->AddComponent<GameManager>()->needDontDestroy = true;
     gameObject->SetActive(true);
+
+    // The screens: their templates, and the controller that opens them (kept across maps).
+    GuiTemplates::RegisterAll();
+    Engine::GameObject* guiObject = manager("GUIController");
+    guiObject->AddComponent<GUIController>()->needDontDestroy = true;
+    guiObject->SetActive(true);
 
     Engine::GameObject* poolObject = manager("PoolObjects");
     poolObject->AddComponent<PoolObjects>()->needDontDestroy = true;

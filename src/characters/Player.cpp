@@ -5,6 +5,7 @@
 
 #include "characters/AnimationEventTrigger.h"
 #include "characters/CameraController.h"
+#include "characters/ControlPositionJoyStick.h"
 #include "characters/PlayerMover.h"
 #include "characters/PlayerSkinController.h"
 #include "characters/Product.h"
@@ -35,6 +36,7 @@ constexpr float kScatterRange = 5.0f;
 void Player::RegisterEvents() {
     Character::RegisterEvents();
     DataManager::OnCurrentHatChange.Add(this, &Player::ChangeHat);
+    ControlPositionJoyStick::OnChangeMoveInput.Add(this, &Player::OnChangeMovementInput);
     if (ThiefCatcher* catcher = thiefCatcher.Get()) catcher->OnThiefCaught.Add(this, &Player::CatchThief);
     if (AnimationEventTrigger* events = eventTrigger.Get())
         events->RegisterEvent("OnCatch", this, &Player::OnCatchEvent);
@@ -42,6 +44,7 @@ void Player::RegisterEvents() {
 
 void Player::OnDestroy() {
     DataManager::OnCurrentHatChange.Remove(this, &Player::ChangeHat);
+    ControlPositionJoyStick::OnChangeMoveInput.Remove(this, &Player::OnChangeMovementInput);
     if (ThiefCatcher* catcher = thiefCatcher.Get()) catcher->OnThiefCaught.Remove(this, &Player::CatchThief);
 }
 
@@ -64,15 +67,25 @@ void Player::RefreshCarryingState() {
 }
 
 void Player::Update() {
+    // With a joystick on screen the axes reach the player through it (ControlPositionJoyStick).
+    if (ControlPositionJoyStick::HasActiveArea()) {
+        axesWereActive = false;
+    } else {
+        ReadAxes();
+    }
+
+    // Asking restarts the interval whenever the answer is yes, frozen or not.
+    if (caller && caller->Call() && !isDisabling && !isCatchingThief) InteractionTick();
+}
+
+void Player::ReadAxes() {
     const float horizontal = Engine::Input::GetAxis("Horizontal");
     const float vertical = Engine::Input::GetAxis("Vertical");
     const bool active = std::fabs(horizontal) > kInputDeadZone || std::fabs(vertical) > kInputDeadZone;
     // Keys and pads report while held; the release is passed on once, so the player stops running.
-    if (active || axesWereActive) OnChangeMovementInput(active ? Engine::Vector2{horizontal, vertical} : Engine::Vector2{});
+    if (active || axesWereActive)
+        OnChangeMovementInput(active ? Engine::Vector2{horizontal, vertical} : Engine::Vector2{});
     axesWereActive = active;
-
-    // Asking restarts the interval whenever the answer is yes, frozen or not.
-    if (caller && caller->Call() && !isDisabling && !isCatchingThief) InteractionTick();
 }
 
 void Player::InteractionTick() {

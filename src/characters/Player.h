@@ -70,7 +70,8 @@ public:
     // Slides the player over 0.2 s so the net lands on the thief.
     void MoveToCatchPos(ICatchableThief* thief);
 
-    // From the joystick (every frame) and the keyboard axes.
+    // From the joystick (every frame, keys and pads fed through it) or, with no joystick on
+    // screen, from the input axes.
     void OnChangeMovementInput(Engine::Vector2 input);
 
     bool IsDisabling() const { return isDisabling; }
@@ -96,6 +97,7 @@ private:
 
     void SetUp();
     void InteractionTick();
+    void ReadAxes();
     void ChangeHat(HatData* hat);
     void RefreshCarryingState();
     void SpawnMoneyPiece(Engine::Vector3 at);

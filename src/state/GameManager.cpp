@@ -3,17 +3,24 @@
 #include <string>
 
 #include "foundation/Vibrator.h"
-#include "services/AdManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/tween/TweenManager.h"
+#include "services/AdManager.h"
 #include "state/DataManager.h"
 #include "state/PlayerSaveKeys.h"
+#include "ui/GUIController.h"
+#include "ui/GuiName.h"
+#include "ui/LoadingGUI.h"
 
-int GameManager::CurrentMapIndex() const { return Engine::PlayerPrefs::GetInt(PlayerSaveKeys::CURRENT_MAP, 0); }
+int GameManager::CurrentMapIndex() const {
+    return Engine::PlayerPrefs::GetInt(PlayerSaveKeys::CURRENT_MAP, 0);
+}
 
-void GameManager::SetCurrentMapIndex(int index) { Engine::PlayerPrefs::SetInt(PlayerSaveKeys::CURRENT_MAP, index); }
+void GameManager::SetCurrentMapIndex(int index) {
+    Engine::PlayerPrefs::SetInt(PlayerSaveKeys::CURRENT_MAP, index);
+}
 
 void GameManager::Start() {
     Engine::Time::SetTargetFrameRate(screenRefreshRate);
@@ -28,9 +35,11 @@ void GameManager::LoadMap(int index) {
 Engine::Routine GameManager::LoadingRoutine(int mapIndex) {
     // Tweens of the old map stop here, so their completion callbacks never run.
     Engine::TweenManager::Instance().KillAll();
+    if (GUIController* gui = GUIController::Ins()) gui->ShowGUI(std::string(GuiName::Loading));
     auto load = Engine::SceneManager::LoadSceneAsync("Map " + std::to_string(mapIndex));
     while (!load->isDone()) co_await Engine::NextFrame{};
-    while (!API::Ads::AdManager::Ins()) co_await Engine::NextFrame{};
+    while (!API::Ads::AdManager::Ins() || !LoadingGUI::Ins()) co_await Engine::NextFrame{};
+    LoadingGUI::Ins()->ShowLoadingBarFirst();
 
     // Up to 15 s for an app-open advert; the first update that finds one ready shows it.
     loadingProgress = 0;
@@ -52,6 +61,10 @@ void GameManager::OnWaitingUpdate() {
 }
 
 void GameManager::CloseLoading() {
+    if (LoadingGUI* loading = LoadingGUI::Ins()) {
+        loading->KillFillTweens();
+        LoadingGUI::TweenFill(loading->loadingBarFill.Get(), 1, 0.3f);
+    }
     GameManager* self = this;
     Engine::TweenManager::Instance()
         .Float(loadingProgress, 1, 0.3f, [self](float v) { self->loadingProgress = v; })
@@ -62,6 +75,8 @@ void GameManager::CloseLoading() {
 
 void GameManager::StartGamePlay() {
     ++mapsStarted;
+    if (LoadingGUI* loading = LoadingGUI::Ins()) loading->OffLoadingBar();
+    if (GUIController* gui = GUIController::Ins()) gui->HideGUI(std::string(GuiName::Loading));
     if (API::Ads::AdManager* ads = API::Ads::AdManager::Ins()) ads->ShowBanner();
 }
 

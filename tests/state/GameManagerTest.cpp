@@ -3,15 +3,18 @@
 #include <string>
 #include <vector>
 
+#include "StateTestSupport.h"
 #include "platform/core/GameObject.h"
-#include "platform/outside/Haptics.h"
 #include "platform/core/Log.h"
+#include "platform/outside/Haptics.h"
 #include "platform/outside/OutsideServices.h"
-#include "services/ServicesSetup.h"
 #include "platform/tween/TweenManager.h"
+#include "services/ServicesSetup.h"
 #include "services/SplashScene.h"
 #include "state/GameManager.h"
-#include "StateTestSupport.h"
+#include "ui/GUIController.h"
+#include "ui/GuiTemplates.h"
+#include "ui/LoadingGUI.h"
 
 using namespace Engine;
 
@@ -47,6 +50,10 @@ protected:
     GameManager* MakeManagers() {
         PlayerPrefs::SetInt("IsSkippedAOA", 1);  // not a first start: app-open adverts may show
         API::CreateServiceManagers();
+        GuiTemplates::RegisterAll();
+        auto* guiObject = GameObject::Create("GUIController", nullptr, false);
+        guiObject->AddComponent<GUIController>()->needDontDestroy = true;
+        guiObject->SetActive(true);
         auto* dataObject = GameObject::Create("DataManager", nullptr, false);
         dataObject->AddComponent<DataManager>()->needDontDestroy = true;
         dataObject->SetActive(true);
@@ -125,8 +132,39 @@ TEST_F(GameManagerTest, WithNoAppOpenAdvertPlayStartsFifteenSecondsAfterTheScene
     RunFor(14.5f);
     EXPECT_EQ(gm->MapsStarted(), 0);
     EXPECT_GT(gm->LoadingProgress(), 0.9f);
+    LoadingGUI* loading = LoadingGUI::Ins();
+    ASSERT_NE(loading, nullptr);
+    EXPECT_TRUE(loading->gameObject()->activeSelf());
+    EXPECT_TRUE(loading->loadingBar->activeSelf());
+    EXPECT_GT(loading->loadingBarFill->fillAmount, 0.9f);
+    EXPECT_LT(loading->loadingBarFill->fillAmount, 1.0f);
     RunFor(1.0f);
     EXPECT_EQ(gm->MapsStarted(), 1);
+    EXPECT_FALSE(loading->gameObject()->activeSelf());
+    EXPECT_FALSE(loading->loadingBar->activeSelf());
+}
+
+TEST_F(GameManagerTest, TheLoadingScreenCoversTheLoadAndItsBarStartsOnceTheSceneIsReady) {
+    ConfigureAds(true, 1.0f);
+    GameManager* gm = MakeManagers();
+    gm->LoadMap(0);
+    // Shown before the scene starts loading, through the controller, bar still hidden.
+    BaseGUI* screen = GUIController::Ins()->listGuis["LoadingGUI"].Get();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->gameObject()->activeSelf());
+    EXPECT_EQ(LoadingGUI::Ins(), screen);
+    EXPECT_FALSE(LoadingGUI::Ins()->loadingBar->activeSelf());
+    Frames(3);
+    EXPECT_TRUE(LoadingGUI::Ins()->loadingBar->activeSelf());
+    RunFor(7.5f);
+    EXPECT_NEAR(LoadingGUI::Ins()->loadingBarFill->fillAmount, gm->LoadingProgress(), 0.05f);
+
+    // A second map load brings the same screen back.
+    RunFor(8.0f);
+    ASSERT_EQ(gm->MapsStarted(), 1);
+    gm->LoadMap(1);
+    EXPECT_TRUE(screen->gameObject()->activeSelf());
+    EXPECT_EQ(GUIController::Ins()->transform()->childCount(), 1);
 }
 
 TEST_F(GameManagerTest, AnAppOpenAdvertReadyAtThreeSecondsIsShownAndPlayStartsSoonAfterItCloses) {
@@ -135,8 +173,10 @@ TEST_F(GameManagerTest, AnAppOpenAdvertReadyAtThreeSecondsIsShownAndPlayStartsSo
     gm->LoadMap(0);
     RunFor(3.4f);  // the advert is ready and showing (it runs 2 s)
     EXPECT_EQ(gm->MapsStarted(), 0);
+    EXPECT_LT(LoadingGUI::Ins()->loadingBarFill->fillAmount, 0.5f);
     RunFor(2.5f);  // closed, then the bar completes in 0.3 s
     EXPECT_EQ(gm->MapsStarted(), 1);
+    EXPECT_FALSE(LoadingGUI::Ins()->gameObject()->activeSelf());
     RunFor(15.0f);
     EXPECT_EQ(gm->MapsStarted(), 1) << "the 15 s timeout must not fire after the advert";
 }

@@ -9,6 +9,12 @@
 
 namespace Engine {
 
+// Values of Screen::sleepTimeout.
+namespace SleepTimeout {
+inline constexpr int NeverSleep = -1;
+inline constexpr int SystemSetting = -2;
+}  // namespace SleepTimeout
+
 struct ScreenInsets {
     float left = 0, right = 0, top = 0, bottom = 0;  // pixels
     constexpr bool operator==(const ScreenInsets&) const = default;
@@ -18,6 +24,10 @@ class Screen {
 public:
     static constexpr int DefaultWidth = 720;
     static constexpr int DefaultHeight = 1280;
+
+    // How long the display may stay idle before it dims (SleepTimeout values); the front end
+    // keeps the screen saver off while it is NeverSleep.
+    static inline int sleepTimeout = SleepTimeout::SystemSetting;
 
     static int width() { return screenWidth; }
     static int height() { return screenHeight; }

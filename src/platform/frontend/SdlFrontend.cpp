@@ -175,6 +175,14 @@ bool SdlFrontend::PumpEvents() {
         }
     }
     Screen::SetSize(window.DrawableWidth(), window.DrawableHeight());
+    // The game asks for a display that never dims during play.
+    const bool keepAwake = Screen::sleepTimeout == SleepTimeout::NeverSleep;
+    if (keepAwake != (SDL_IsScreenSaverEnabled() == SDL_FALSE)) {
+        if (keepAwake)
+            SDL_DisableScreenSaver();
+        else
+            SDL_EnableScreenSaver();
+    }
     return !quit;
 }
 

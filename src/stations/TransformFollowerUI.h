@@ -1,0 +1,72 @@
+#pragma once
+// A pooled label on the HUD's follower layer that sits, every frame, on the screen point of a
+// transform in the world (a shelf's count, a customer's wish, a price tag, a progress ring).
+// Its rectangle is anchored at the centre of the layer it is placed in.
+#include <string_view>
+
+#include "foundation/RecylableObject.h"
+#include "platform/core/Object.h"
+#include "platform/core/Transform.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+class ProductRequirement;
+namespace Engine::UI {
+struct Sprite;
+}
+
+class TransformFollowerUI : public RecylableObject {
+public:
+    Engine::Ref<Engine::UI::RectTransform> rect;
+    Engine::Ref<Engine::Transform> target;
+    Engine::Ref<Engine::UI::RectTransform> parent;
+    Engine::Vector2 targetAnchorPos;
+    Engine::Tween tween;
+
+    TransformFollowerUI* ResetTransform();
+    TransformFollowerUI* SetParent(Engine::UI::RectTransform* value);
+    TransformFollowerUI* SetFollowTarget(Engine::Transform* value);
+    // Places the label on its target now.
+    TransformFollowerUI* ResetPos();
+    // Pops to 1.3 and back to 1 in 0.2 s.
+    void ScaleUp();
+    void ScaleDown();
+
+    void Awake() override;
+    void Start() override;
+    void LateUpdate() override;
+};
+
+// A ring or bar that fills over a time.
+class ProgressUI : public TransformFollowerUI {
+public:
+    Engine::Ref<Engine::UI::Image> progressImage;
+    Engine::Tween currentTween;
+    Engine::Tween ScaleTween;
+
+    // Fills from empty to full in `time` seconds, then calls `complete`; a new start replaces the
+    // running fill and its completion.
+    void StartProgress(float time, Engine::TweenCallback complete = {});
+    // Drains the fill in 0.3 s; the completion never comes.
+    void StopProgress();
+    void Show();
+    // Shrinks away in 0.2 s, then goes back to the pool (the fill runs on meanwhile).
+    void Recyle() override;
+
+private:
+    void FinishRecyle();
+};
+
+// The small label over a world object: an icon and a text.
+class RequirementUI : public TransformFollowerUI {
+public:
+    Engine::Ref<Engine::UI::Image> iconImage;
+    Engine::Ref<Engine::UI::Text> orderText;
+
+    // The product's icon and "current/total".
+    RequirementUI* UpdateOrder(const ProductRequirement& order);
+    RequirementUI* SetIcon(const Engine::UI::Sprite* sprite);
+    RequirementUI* SetText(std::string_view text);
+};

@@ -1,0 +1,218 @@
+#include "ui/GuiTemplates.h"
+
+#include <string>
+
+#include "characters/ControlPositionJoyStick.h"
+#include "characters/CustomDynamicJoystick.h"
+#include "characters/Player.h"
+#include "platform/core/Template.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/SafeArea.h"
+#include "platform/ui/SpriteAtlas.h"
+#include "ui/CoinBar.h"
+#include "ui/GuiName.h"
+#include "ui/InterAdsWaiter.h"
+#include "ui/LoadingGUI.h"
+#include "ui/PlayGUI.h"
+#include "ui/UIBuild.h"
+
+namespace GuiTemplates {
+
+namespace {
+
+using Engine::Color;
+using Engine::Vector2;
+namespace UI = Engine::UI;
+
+void Screen(Engine::GameObject& root, int sortingOrder) {
+    auto* canvas = root.AddComponent<UI::Canvas>();
+    canvas->sortingOrder = sortingOrder;
+    auto* scaler = root.AddComponent<UI::CanvasScaler>();
+    scaler->referenceResolution = {720, 1280};
+    scaler->matchWidthOrHeight = 0.5f;
+}
+
+// A full-screen cover in the game's colours: title, cart, and a rounded bar that fills.
+void BuildLoading(Engine::GameObject& root) {
+    Screen(root, 100);
+    auto* gui = root.AddComponent<LoadingGUI>();
+    UI::RectTransform* bg = UIBuild::Stretch("Background", root.transform());
+    gui->graphics.emplace_back(UIBuild::AddImage(bg, Color::Hex(0x2F6FDE)));
+    UI::RectTransform* glow = UIBuild::Rect("Glow", root.transform(), {0.5f, 0.58f}, {}, {620, 620});
+    UI::Image* glowImage = UIBuild::AddImage(glow, Color::Hex(0x5B9BFF, 0.55f), UI::ImageShape::Circle);
+    glowImage->softness = 120;
+    gui->graphics.emplace_back(glowImage);
+
+    UI::RectTransform* cart = UIBuild::Rect("Cart", root.transform(), {0.5f, 0.58f}, {}, {300, 300});
+    gui->graphics.emplace_back(UIBuild::AddSprite(cart, UI::SpriteNames::Cart));
+    UI::RectTransform* title = UIBuild::Rect("Title", root.transform(), {0.5f, 0.82f}, {}, {640, 150});
+    UI::Text* titleText = UIBuild::AddText(title, "AISLES", 112, Color::Hex(0xFFD23F), 7);
+    gui->graphics.emplace_back(titleText);
+    UI::RectTransform* sub = UIBuild::Rect("Subtitle", root.transform(), {0.5f, 0.715f}, {}, {640, 60});
+    gui->graphics.emplace_back(UIBuild::AddText(sub, "Run your own supermarket", 34, Color::white(), 3));
+
+    UI::RectTransform* bar = UIBuild::Rect("LoadingBar", root.transform(), {0.5f, 0.2f}, {}, {520, 56});
+    gui->loadingBar = bar->gameObject();
+    gui->graphics.emplace_back(
+        UIBuild::AddImage(bar, Color::Hex(0x1B2A4A, 0.9f), UI::ImageShape::RoundedRectangle, 28));
+    UI::RectTransform* fillRect = UIBuild::Stretch("Fill", bar->transform(), 7);
+    UI::Image* fill = UIBuild::AddImage(fillRect, Color::Hex(0x7CE35B), UI::ImageShape::RoundedRectangle, 21);
+    fill->type = UI::ImageType::Filled;
+    fill->fillMethod = UI::FillMethod::Horizontal;
+    fill->fillOrigin = UI::OriginHorizontal::Left;
+    fill->fillAmount = 0;
+    gui->loadingBarFill = fill;
+    gui->graphics.emplace_back(fill);
+    UI::RectTransform* label = UIBuild::Rect("Label", bar->transform(), {0.5f, 1}, {0, 50}, {520, 50});
+    gui->graphics.emplace_back(UIBuild::AddText(label, "Loading...", 34, Color::white(), 3));
+    bar->gameObject()->SetActive(false);
+}
+
+// A joystick widget: a soft ring background with a round handle; its images join `images`.
+template <class T>
+T* MakeJoystick(std::string_view name, Engine::Transform* parent, Vector2 anchor, Vector2 pos,
+                std::vector<Engine::Ref<UI::Image>>& images) {
+    UI::RectTransform* root = UIBuild::Rect(name, parent, anchor, pos, {0, 0});
+    root->SetPivot({0.5f, 0.5f});
+    auto* stick = root->gameObject()->AddComponent<T>();
+    UI::RectTransform* bg = UIBuild::Rect("Background", root->transform(), {0.5f, 0.5f}, {}, {230, 230});
+    UI::Image* bgFill = UIBuild::AddImage(bg, Color::Hex(0x1D2B53, 0.28f), UI::ImageShape::Circle);
+    bgFill->raycastTarget = false;
+    UI::RectTransform* rim = UIBuild::Stretch("Rim", bg->transform());
+    UI::Image* rimImage = UIBuild::AddImage(rim, Color(1, 1, 1, 0.9f), UI::ImageShape::Circle);
+    rimImage->borderWidth = 6;
+    rimImage->raycastTarget = false;
+    UI::RectTransform* handle = UIBuild::Rect("Handle", bg->transform(), {0.5f, 0.5f}, {}, {104, 104});
+    UI::RectTransform* shadow =
+        UIBuild::Rect("Shadow", handle->transform(), {0.5f, 0.5f}, {0, -6}, {112, 112});
+    UI::Image* shadowImage = UIBuild::AddImage(shadow, Color(0, 0, 0, 0.35f), UI::ImageShape::Circle);
+    shadowImage->softness = 12;
+    shadowImage->raycastTarget = false;
+    UI::RectTransform* knob = UIBuild::Stretch("Knob", handle->transform());
+    UI::Image* knobImage = UIBuild::AddImage(knob, Color::Hex(0xFFFFFF, 0.95f), UI::ImageShape::Circle);
+    knobImage->raycastTarget = false;
+    stick->background = bg;
+    stick->handle = handle;
+    for (UI::Image* i : {bgFill, rimImage, shadowImage, knobImage}) images.emplace_back(i);
+    return stick;
+}
+
+// A round HUD button with an icon and a caption under it.
+UI::Button* MakeRoundButton(std::string_view name, Engine::Transform* parent, Vector2 anchor, Vector2 pos,
+                            std::string_view icon, std::string_view caption, Color color) {
+    UI::RectTransform* r = UIBuild::Rect(name, parent, anchor, pos, {112, 112});
+    UIBuild::AddImage(r, color, UI::ImageShape::Circle);
+    auto* button = r->gameObject()->AddComponent<UI::Button>();
+    UI::RectTransform* iconRect = UIBuild::Rect("Icon", r->transform(), {0.5f, 0.5f}, {0, 4}, {72, 72});
+    UIBuild::AddSprite(iconRect, icon)->raycastTarget = false;
+    UI::RectTransform* label = UIBuild::Rect("Caption", r->transform(), {0.5f, 0}, {0, -30}, {160, 40});
+    UIBuild::AddText(label, caption, 26, Color::white(), 3);
+    return button;
+}
+
+// The map's HUD: touch area and joysticks at the bottom of the stack, the follower layer above
+// them, then the coin pill and the buttons, and the interstitial countdown on top.
+void BuildPlayGUI(Engine::GameObject& root) {
+    Screen(root, 10);
+    auto* hud = root.AddComponent<PlayGUI>();
+    hud->mainCavas = root.GetComponent<UI::Canvas>();
+
+    UI::RectTransform* area = UIBuild::Stretch("TouchArea", root.transform());
+    UIBuild::AddImage(area, Color(0, 0, 0, 0));
+    auto* control = area->gameObject()->AddComponent<ControlPositionJoyStick>();
+    control->disableWhenNotUse = true;
+    hud->joystickController = control;
+
+    UI::RectTransform* followers = UIBuild::Stretch("WorldFollowers", root.transform());
+    followers->gameObject()->AddComponent<UI::CanvasGroup>()->SetBlocksRaycasts(false);
+    hud->worldFollowerParent = followers;
+
+    auto* fixed = MakeJoystick<UI::Joystick>("FixedJoystick", root.transform(), {0.5f, 0}, {0, 260},
+                                             hud->joystickImages);
+    auto* dynamic = MakeJoystick<CustomDynamicJoystick>("DynamicJoystick", root.transform(), {0.5f, 0.5f}, {},
+                                                        hud->joystickImages);
+    hud->joysticks = {fixed, dynamic};
+    hud->defaultJoystick = ControlJoyStickType::Dynamic;
+    control->_mJoyStick = dynamic;
+
+    UI::RectTransform* safe = UIBuild::Stretch("SafeArea", root.transform());
+    safe->gameObject()->AddComponent<UI::SafeArea>();
+
+    // The coin pill, top centre.
+    UI::RectTransform* pill = UIBuild::Rect("CoinBar", safe->transform(), {0.5f, 1}, {0, -28}, {300, 84});
+    UI::RectTransform* pillShadow =
+        UIBuild::Rect("Shadow", pill->transform(), {0.5f, 0.5f}, {0, -5}, {304, 88});
+    UIBuild::AddImage(pillShadow, Color(0, 0, 0, 0.28f), UI::ImageShape::RoundedRectangle, 44)->softness = 8;
+    UI::RectTransform* pillBody = UIBuild::Stretch("Body", pill->transform());
+    UI::Image* body =
+        UIBuild::AddImage(pillBody, Color::Hex(0x1D2B53, 0.88f), UI::ImageShape::RoundedRectangle, 42);
+    body->raycastTarget = false;
+    UI::RectTransform* pillRim = UIBuild::Stretch("Rim", pill->transform());
+    UI::Image* rim = UIBuild::AddImage(pillRim, Color::Hex(0xFFD23F), UI::ImageShape::RoundedRectangle, 42);
+    rim->borderWidth = 4;
+    rim->raycastTarget = false;
+    UI::RectTransform* coinIcon = UIBuild::Rect("Coin", pill->transform(), {0, 0.5f}, {-14, 0}, {100, 100});
+    UIBuild::AddSprite(coinIcon, UI::SpriteNames::Coin)->raycastTarget = false;
+    UI::RectTransform* coinTextRect =
+        UIBuild::Rect("Amount", pill->transform(), {0.5f, 0.5f}, {28, 0}, {200, 70});
+    UI::Text* coinText = UIBuild::AddText(coinTextRect, "0", 50, Color::white(), 4);
+    auto* coinBar = pill->gameObject()->AddComponent<CoinBar>();
+    coinBar->coinText = coinText;
+    coinBar->mainRender = pill->transform();
+
+    // Screen buttons: shown only when their screens exist.
+    hud->SettingButton = MakeRoundButton("SettingButton", safe->transform(), {1, 1}, {-24, -24},
+                                         UI::SpriteNames::Star, "Settings", Color::Hex(0x6C7A96));
+    hud->UpgradeButton = MakeRoundButton("UpgradeButton", safe->transform(), {0, 1}, {24, -150},
+                                         UI::SpriteNames::Arrow, "Upgrade", Color::Hex(0x3FB950));
+    hud->ShopButton = MakeRoundButton("ShopButton", safe->transform(), {0, 1}, {24, -300},
+                                      UI::SpriteNames::Star, "Shop", Color::Hex(0xF28C28));
+    hud->martIncomeButton = MakeRoundButton("MartIncomeButton", safe->transform(), {1, 1}, {-24, -150},
+                                            UI::SpriteNames::Coin, "Income", Color::Hex(0x8E5CF6));
+    hud->CarButton = MakeRoundButton("CarButton", safe->transform(), {1, 0.5f}, {-24, 0},
+                                     UI::SpriteNames::Box, "Order", Color::Hex(0x2F9BFF));
+    UI::RectTransform* carTime =
+        UIBuild::Rect("StayingTime", hud->CarButton->transform(), {0.5f, 1}, {0, 30}, {160, 40});
+    hud->carStayingTimeText = UIBuild::AddText(carTime, "00:00", 28, Color::white(), 3);
+    hud->CarButton->gameObject()->SetActive(false);  // until a car customer comes in
+
+    // The interstitial countdown: a dimmed screen with a draining ring.
+    UI::RectTransform* overlay = UIBuild::Stretch("AdsWaiter", root.transform());
+    UIBuild::AddImage(overlay, Color(0, 0, 0, 0.55f));
+    UI::RectTransform* ring = UIBuild::Rect("Ring", overlay->transform(), {0.5f, 0.5f}, {}, {180, 180});
+    UI::Image* ringImage = UIBuild::AddImage(ring, Color::Hex(0xFFD23F), UI::ImageShape::Circle);
+    ringImage->borderWidth = 16;
+    ringImage->type = UI::ImageType::Filled;
+    ringImage->fillMethod = UI::FillMethod::Radial360;
+    ringImage->fillOrigin = UI::Origin360::Top;
+    ringImage->raycastTarget = false;
+    UI::RectTransform* adText =
+        UIBuild::Rect("Text", overlay->transform(), {0.5f, 0.5f}, {0, -150}, {600, 60});
+    UIBuild::AddText(adText, "Ad break coming...", 40, Color::white(), 3);
+    auto* waiter = root.AddComponent<InterAdsWaiter>();
+    waiter->mainObject = overlay->gameObject();
+    Engine::Ref<UI::Image> ringRef(ringImage);
+    waiter->progress = [ringRef](float v) {
+        if (ringRef) ringRef->fillAmount = v;
+    };
+    waiter->onMoveSource = &Player::OnMove;
+    hud->adsWaiter = waiter;
+    overlay->gameObject()->SetActive(false);
+}
+
+}  // namespace
+
+Engine::GameObject* SpawnPlayGUI() {
+    const Engine::Template* tmpl = Engine::Templates::Find("GUI/" + std::string(GuiName::GamePlay));
+    return tmpl ? Engine::Instantiate(*tmpl) : nullptr;
+}
+
+void RegisterAll() {
+    Engine::Templates::Register({"GUI/" + std::string(GuiName::GamePlay), BuildPlayGUI, true});
+    // Screens are authored hidden: the controller opens them.
+    Engine::Templates::Register({"GUI/" + std::string(GuiName::Loading), BuildLoading, false});
+}
+
+}  // namespace GuiTemplates

@@ -1,0 +1,71 @@
+#pragma once
+// The head-up display of a map: the joystick, the buttons that open the other screens, the car
+// button and the layer world-following labels are spawned under. A map service.
+#include <string>
+#include <vector>
+
+#include "characters/ControlPositionJoyStick.h"
+#include "foundation/Service.h"
+#include "platform/core/Event.h"
+#include "platform/core/Object.h"
+#include "platform/core/Template.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/Text.h"
+#include "ui/InterAdsWaiter.h"
+
+enum class ControlJoyStickType { Fixed = 0, Dynamic = 1 };
+
+class TransformFollowerUI;
+
+class PlayGUI : public Service {
+public:
+    Engine::Ref<ControlPositionJoyStick> joystickController;
+    std::vector<Engine::Ref<Engine::UI::Joystick>> joysticks;  // indexed by ControlJoyStickType
+    Engine::Ref<Engine::UI::Canvas> mainCavas;
+    Engine::Ref<Engine::UI::RectTransform> worldFollowerParent;
+    ControlJoyStickType defaultJoystick = ControlJoyStickType::Dynamic;
+    Engine::Ref<Engine::UI::Button> SettingButton, UpgradeButton, ShopButton, CarButton, martIncomeButton;
+    Engine::Ref<Engine::UI::Button> BuffPlayerSpeedButton, BuffShelverSpeedbutton, BuffCustomerSpeedButton,
+        X2CoinEarnfor5MinButton, AdsToCoinsButton;
+    std::vector<Engine::Ref<Engine::UI::Image>> joystickImages;
+    Engine::Ref<InterAdsWaiter> adsWaiter;
+    Engine::Ref<Engine::UI::Text> carStayingTimeText;
+
+    // Raised by the car button; the car customer opens its order popup on it.
+    static inline Engine::Event<> OnShowCarOrderEvent;
+
+    void SetJoyStick(ControlJoyStickType type);
+    void SetFixed();
+    void SetDynamic();
+    // Debug hook: 10000 coins in the current map.
+    void AddCoin();
+    // Shows or hides the joystick's drawing by the visibility setting; it keeps working hidden.
+    void OnJoyStickChange();
+    // The car's remaining wait as "mm:ss".
+    void OnStayingTimeReduce(float seconds);
+    static std::string MinuteText(int seconds);
+
+    // A world position as an anchored position inside `UIElementParent`, through the map camera.
+    Engine::Vector2 GetAnchorPos(Engine::UI::RectTransform* UIElementParent,
+                                 Engine::Vector3 worldPosition) const;
+    // A follower label from the pool, placed on the follower layer and following `target`.
+    TransformFollowerUI* SpawnControlPositionUI(const Engine::Template* tmpl, Engine::Transform* target);
+    template <typename T>
+    T* SpawnControlPositionUI(const Engine::Template* tmpl, Engine::Transform* target) {
+        return dynamic_cast<T*>(SpawnControlPositionUI(tmpl, target));
+    }
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    // A screen button works, and shows, only when its screen exists.
+    void WireScreenButton(Engine::UI::Button* button, const std::string& screen, bool refuseDuringCountdown);
+    bool CountdownRuns() const;
+    void OnCarComeIn();
+    void OnCarLeave();
+    void OnCarButton();
+};
