@@ -106,12 +106,14 @@ TEST_F(GuiFrameworkTest, ScreensAreCreatedOnceUnderTheControllerAndKept) {
     EXPECT_EQ(static_cast<CountingGUI*>(first)->setUps, 1);
     EXPECT_EQ(controller->transform()->childCount(), 1);
 
-    // A destroyed screen counts as absent: the next ask builds a fresh one.
+    // A destroyed screen counts as absent: the next ask builds a fresh one. (Compared by instance
+    // id: the new screen may well reuse the freed screen's address.)
+    const int firstId = first->GetInstanceID();
     Object::Destroy(first->gameObject());
     Frame();
     BaseGUI* second = controller->GetGUI("PlainGUI");
     ASSERT_NE(second, nullptr);
-    EXPECT_NE(second, first);
+    EXPECT_NE(second->GetInstanceID(), firstId);
 }
 
 TEST_F(GuiFrameworkTest, HideOfANeverShownScreenLeavesItLoadedAndHidden) {
