@@ -11,6 +11,7 @@
 #include "platform/core/Template.h"
 #include "bots/BotKinds.h"
 #include "stations/StationKinds.h"
+#include "zones/ZoneKinds.h"
 #include "foundation/PoolObjects.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/GameObject.h"
@@ -91,6 +92,7 @@ bool FirstScene::Open(const Options& options, std::unique_ptr<Engine::AudioDevic
     Maps::MapKinds::Clear();
     RegisterStationKinds(products);
     RegisterBotKinds();
+    RegisterZoneKinds(products);
 
     // Every map's environment: its navigation, its floor, walls, light and a fallback camera, and
     // the player with the camera rig following it.
