@@ -45,7 +45,7 @@ struct ZoneParams {
 ZoneParams ReadZone(const MapEntry& e, const Fields& p) {
     p.AllowOnly({"price", "conditions", "size", "color"});
     ZoneParams z;
-    z.price = p.Int("price", 0, 100000000);
+    z.price = p.Int("price", 0, 999999);
     if (p.Has("conditions")) z.conditions = p.Strings("conditions");
     for (size_t i = 0; i < z.conditions.size(); ++i) {
         if (z.conditions[i] == e.name) p.Fail("conditions", "a zone cannot wait for itself");
