@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,9 @@
 #include "state/DataIdentifier.h"
 #include "state/DataKeys.h"
 #include "state/DataManager.h"
+#include "zones/BackgroundHightlighter.h"
 #include "zones/LockedFeature.h"
+#include "zones/ScaleObject.h"
 #include "zones/UnlockFeatureZone.h"
 
 using namespace Engine;
@@ -220,6 +223,69 @@ TEST_F(ZonesTest, ZoneLoadedAsBoughtShowsItsFeatureAtOnceWithoutProgress) {
     RunFor(1.0f);
     EXPECT_EQ(data->GetMapProgress(0), 0);
     EXPECT_EQ(data->Coin(), 100);
+}
+
+TEST_F(ZonesTest, PaymentsComeInTenthsOfThePriceAndALastSmallerSlice) {
+    struct Case {
+        int price;
+        int slice;
+        int ticks;
+    };
+    // Paid by hand, one call per tick, the zones standing away from the player.
+    const Case cases[] = {{100, 10, 10}, {7, 1, 7}, {19, 1, 19}, {25, 2, 13}, {1, 1, 1}};
+    int id = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("price " + std::to_string(c.price));
+        data->EarnMoney(c.price);
+        Built b = MakeZone(++id, c.price, {15, 0, 15});
+        Frame();
+        b.zone->OnPlayerEnter(player);
+        RunFor(0.55f);
+        int ticks = 0, expected = c.price;
+        while (!b.zone->IsBought() && ticks < 40) {
+            b.zone->OnPlayerStay(player);
+            ++ticks;
+            expected -= std::min(c.slice, expected);
+            ASSERT_EQ(b.zone->CoinToBuy(), expected) << "tick " << ticks;
+        }
+        EXPECT_EQ(ticks, c.ticks);
+        EXPECT_EQ(data->Coin(), 0);
+        RunFor(0.6f);
+    }
+    EXPECT_EQ(data->GetMapProgress(0), 5);
+}
+
+TEST_F(ZonesTest, SteppingBackInDuringTheGraceStartsItAgain) {
+    data->EarnMoney(100);
+    Built b = MakeZone(60, 100, {15, 0, 15});
+    Frame();
+    b.zone->OnPlayerEnter(player);
+    RunFor(0.3f);
+    b.zone->OnPlayerExit(player);
+    b.zone->OnPlayerEnter(player);
+    RunFor(0.3f);
+    b.zone->OnPlayerStay(player);
+    EXPECT_EQ(b.zone->CoinToBuy(), 100) << "0.3 s after the second entry";
+    RunFor(0.25f);
+    b.zone->OnPlayerStay(player);
+    EXPECT_EQ(b.zone->CoinToBuy(), 90);
+}
+
+TEST_F(ZonesTest, HighlighterGrowsWhileThePlayerStandsInIt) {
+    GameObject* go = GameObject::Create("Highlight", nullptr, false);
+    go->transform()->SetPosition({15, 0, 15});
+    go->transform()->SetLocalScale({1.3f, 1.3f, 1.3f});  // left grown: creation settles it
+    auto* scale = go->AddComponent<ScaleObject>();
+    auto* highlighter = go->AddComponent<BackgroundHightlighter>();
+    go->SetActive(true);
+    RunFor(0.3f);
+    EXPECT_FLOAT_EQ(go->transform()->localScale().x, 1.0f);
+    highlighter->OnPlayerEnter(player);
+    RunFor(0.3f);
+    EXPECT_FLOAT_EQ(go->transform()->localScale().x, scale->targetScale);
+    highlighter->OnPlayerExit(player);
+    RunFor(0.3f);
+    EXPECT_FLOAT_EQ(go->transform()->localScale().x, scale->originalScale);
 }
 
 }  // namespace
