@@ -12,6 +12,7 @@
 #include "bots/BotKinds.h"
 #include "stations/CashierDesk.h"
 #include "stations/StationKinds.h"
+#include "zones/ZoneKinds.h"
 #include "foundation/PoolObjects.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/GameObject.h"
@@ -96,6 +97,7 @@ bool FirstScene::Open(const Options& options, std::unique_ptr<Engine::AudioDevic
     Maps::MapKinds::Clear();
     RegisterStationKinds(products);
     RegisterBotKinds();
+    RegisterZoneKinds(products);
 
     // Every map's environment: its navigation, its floor, walls, light and a fallback camera, and
     // the player with the camera rig following it.
