@@ -71,9 +71,9 @@ void main() {
         float diffuse = max((dot(n, uToLight) + 0.25) / 1.25, 0.0);
         vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
         vec3 h = normalize(uToLight + v);
-        float spec = pow(max(dot(n, h), 0.0), 48.0) * 0.22;
+        float specular = pow(max(dot(n, h), 0.0), 48.0) * 0.22;
         float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.22;
-        color = base * (ambient + uLightColor * diffuse) + uLightColor * spec + rim * uSky;
+        color = base * (ambient + uLightColor * diffuse) + uLightColor * specular + rim * uSky;
     }
     float fog = clamp((distance(vWorld, uCameraPos) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
     color = mix(color, uFogColor, fog * 0.6);
