@@ -11,6 +11,7 @@
 #include "characters/CharacterAnimationController.h"
 #include "characters/ICatchableThief.h"
 #include "characters/Player.h"
+#include "characters/PlayerTemplate.h"
 #include "characters/PlayerMover.h"
 #include "characters/PlayerTriggers.h"
 #include "characters/ThiefCatcher.h"
@@ -48,16 +49,8 @@ public:
     Character* AsCharacter() override { return this; }
 };
 
-inline std::shared_ptr<AnimatorController> CharacterClips() {
-    auto c = std::make_shared<AnimatorController>();
-    c->AddClip("Idle", 1.0f, true);
-    c->AddClip("Run", 0.6f, true);
-    c->AddClip("Sit", 1.0f, true);
-    c->AddClip("Catch", 1.0f).AddEvent(0.4f, "OnCatch").Then("Idle");
-    for (auto [state, clip] : {std::pair{0, "Idle"}, {1, "Run"}, {2, "Sit"}, {4, "Catch"}})
-        c->AddTransition("OnChangeState", clip, {{"StateType", state}});
-    return c;
-}
+// The game's own character clips, so tests exercise the clips the maps spawn with.
+using PlayerTemplate::CharacterClips;
 
 class PlayerTest : public TestSupport::ProductsTest {
 protected:
