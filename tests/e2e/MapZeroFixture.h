@@ -194,7 +194,7 @@ public:
         ADD_FAILURE() << go->name() << " has no trigger";
         return go->transform()->position();
     }
-    static Vector3 TradeSpot(ProductContainer* c) { return TradeSpot(c->gameObject()); }
+    static Vector3 TradeSpot(Engine::Component* c) { return TradeSpot(c->gameObject()); }
 
     static Player* GetPlayer() {
         MartManager* mart = ServiceLocator::Instance()->GetService<MartManager>(false);
