@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/FirstScene.h"
+#include "autoplay/AutoPlayer.h"
 #include "platform/EngineSystems.h"
 #include "platform/outside/OutsideServices.h"
 #include "platform/audio/AudioDevice.h"
@@ -37,6 +38,7 @@ std::string RunSummary::ToJson() const {
 struct Game::State {
     FirstScene scene;
     std::unique_ptr<Engine::AudioDevice> audioDevice;
+    std::unique_ptr<AutoPlayer> autoPlayer;
 };
 
 void Game::SetAudioDevice(std::unique_ptr<Engine::AudioDevice> device) { state->audioDevice = std::move(device); }
@@ -99,6 +101,13 @@ bool Game::Start(std::string& error) {
     Engine::OutsideServices::Configure(outside);
     Engine::DevMode::SetEnabled(opts.dev);
     if (!state->scene.Open(opts, std::move(state->audioDevice), error)) return false;
+    if (opts.autoplay) {
+        // The brain sets the stick in the input phase, so the player reads it the same frame.
+        state->autoPlayer = std::make_unique<AutoPlayer>();
+        Engine::Runtime::Get().AddHook(Engine::FramePhase::Input, [ap = state->autoPlayer.get()] {
+            ap->Tick(Engine::Time::deltaTime());
+        });
+    }
     started = true;
     return true;
 }
@@ -175,7 +184,7 @@ int RunApp(int argc, char** argv, const FrontendFactory& frontendFactory) {
         std::cout << UsageText();
         return 0;
     }
-    for (auto [flag, given] : {std::pair{"--autoplay", o.autoplay}, std::pair{"--scenario", !o.scenario.empty()},
+    for (auto [flag, given] : {std::pair{"--scenario", !o.scenario.empty()},
                                std::pair{"--report", !o.report.empty()}}) {
         if (given) {
             std::cerr << "aisles: " << flag << " is not available in this build yet\n";
