@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "app/FirstScene.h"
@@ -39,6 +40,8 @@ struct Game::State {
     FirstScene scene;
     std::unique_ptr<Engine::AudioDevice> audioDevice;
     std::unique_ptr<AutoPlayer> autoPlayer;
+    // What the store said just before it closed; the summary of a finished run reads this.
+    std::optional<RunSummary> atClose;
 };
 
 void Game::SetAudioDevice(std::unique_ptr<Engine::AudioDevice> device) { state->audioDevice = std::move(device); }
@@ -121,12 +124,14 @@ void Game::Quit() {
     if (!started || quit) return;
     quit = true;
     Engine::Runtime::Get().Quit();
+    state->atClose = Summary();
     state->scene.Close();
 }
 
 double Game::gameSeconds() const { return Engine::Time::timeAsDouble(); }
 
 RunSummary Game::Summary() const {
+    if (state->atClose) return *state->atClose;
     RunSummary s;
     s.seconds = Engine::Time::timeAsDouble();
     s.frames = frameCount;

@@ -12,6 +12,7 @@
 #include "characters/StackCollector.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/nav/NavMeshSurface.h"
 #include "platform/physics/Collider.h"
@@ -68,14 +69,18 @@ Vector3 AreaCenter(const GameObject* go) {
     return go->transform()->position();
 }
 
-int KindOf(const ProductContainer* c) { return c && c->ProductData() ? c->ProductData()->ID : -1; }
+int KindOf(const ProductContainer* c) {
+    return c && c->ProductData() ? c->ProductData()->ID : -1;
+}
 
 int Capacity(const ProductContainer* c) {
     if (auto* fixed = dynamic_cast<const FixedPositionProductContainer*>(c)) return fixed->MaxSlotCount();
     return c->ProductCount() + (c->CanPushProduct() ? 1 : 0);
 }
 
-bool Usable(const ProductContainer* c) { return c && c->gameObject()->activeInHierarchy() && TradeArea(c->gameObject()); }
+bool Usable(const ProductContainer* c) {
+    return c && c->gameObject()->activeInHierarchy() && TradeArea(c->gameObject());
+}
 
 // What the player sees of the mart this moment, in creation order.
 struct View {
@@ -128,7 +133,8 @@ struct View {
     ProductContainer* FullestSource(int kind) const {
         ProductContainer* best = nullptr;
         for (ProductContainer* s : sources)
-            if (KindOf(s) == kind && s->ProductCount() > 0 && (!best || s->ProductCount() > best->ProductCount()))
+            if (KindOf(s) == kind && s->ProductCount() > 0 &&
+                (!best || s->ProductCount() > best->ProductCount()))
                 best = s;
         return best;
     }
@@ -150,14 +156,22 @@ Player* ThePlayer() {
 
 const char* AutoPlayer::JobName(Job j) {
     switch (j) {
-        case Job::None: return "none";
-        case Job::Serve: return "serve";
-        case Job::Buy: return "buy";
-        case Job::Collect: return "collect";
-        case Job::Stock: return "stock";
-        case Job::Pick: return "pick";
-        case Job::Trash: return "trash";
-        case Job::Wait: return "wait";
+        case Job::None:
+            return "none";
+        case Job::Serve:
+            return "serve";
+        case Job::Buy:
+            return "buy";
+        case Job::Collect:
+            return "collect";
+        case Job::Stock:
+            return "stock";
+        case Job::Pick:
+            return "pick";
+        case Job::Trash:
+            return "trash";
+        case Job::Wait:
+            return "wait";
     }
     return "?";
 }
@@ -202,7 +216,8 @@ AutoPlayer::Choice AutoPlayer::Decide(const GameObject* fetchedFor) const {
     float dropShare = 2;
     for (auto [k, n] : carried) {
         for (ProductContainer* c : view.Takers(k)) {
-            const float share = static_cast<float>(c->ProductCount()) / static_cast<float>(std::max(1, Capacity(c)));
+            const float share =
+                static_cast<float>(c->ProductCount()) / static_cast<float>(std::max(1, Capacity(c)));
             if (share < dropShare) drop = c, dropShare = share;
         }
     }
@@ -220,7 +235,8 @@ AutoPlayer::Choice AutoPlayer::Decide(const GameObject* fetchedFor) const {
         float best = -1;
         auto consider = [&](ProductContainer* c, int waiting) {
             if (!c->CanPushProduct()) return;
-            const float share = static_cast<float>(c->ProductCount()) / static_cast<float>(std::max(1, Capacity(c)));
+            const float share =
+                static_cast<float>(c->ProductCount()) / static_cast<float>(std::max(1, Capacity(c)));
             if (waiting == 0 && share >= kRestockShare) return;
             ProductContainer* source = view.FullestSource(KindOf(c));
             if (!source) return;
@@ -248,7 +264,8 @@ void AutoPlayer::Begin(const Choice& c) {
         ++jobCount;
         jobSeconds = 0;
         standSeconds = 0;
-        Engine::Log::Debug("AutoPlayer: {} at {}", JobName(c.job), c.place ? c.place->name() : std::string("-"));
+        Engine::Log::Debug("AutoPlayer: {:.1f} s {} at {}", Engine::Time::timeAsDouble(), JobName(c.job),
+                           c.place ? c.place->name() : std::string("-"));
     }
     job = c.job;
     place = c.place;
@@ -263,7 +280,8 @@ bool AutoPlayer::Done(float stood) const {
     StackCollector* stack = player ? player->Collector() : nullptr;
     if (!stack) return true;
     switch (job) {
-        case Job::None: return true;
+        case Job::None:
+            return true;
         case Job::Serve: {
             auto* d = go->GetComponent<CashierDesk>();
             return !d || d->QueueLength() == 0 || stood > kStandLimit;
@@ -288,8 +306,10 @@ bool AutoPlayer::Done(float stood) const {
             return !c || !stack->CanCollect() || stack->CountOf(kind) >= room || c->ProductCount() == 0 ||
                    stood > kStandLimit;
         }
-        case Job::Trash: return stack->IsEmpty() || stood > kStandLimit;
-        case Job::Wait: return stood > 1.0f;
+        case Job::Trash:
+            return stack->IsEmpty() || stood > kStandLimit;
+        case Job::Wait:
+            return stood > 1.0f;
     }
     return true;
 }
