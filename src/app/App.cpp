@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "app/FirstScene.h"
+#include "autoplay/AutoPlayer.h"
 #include "platform/EngineSystems.h"
 #include "platform/outside/OutsideServices.h"
 #include "platform/audio/AudioDevice.h"
@@ -37,6 +39,9 @@ std::string RunSummary::ToJson() const {
 struct Game::State {
     FirstScene scene;
     std::unique_ptr<Engine::AudioDevice> audioDevice;
+    std::unique_ptr<AutoPlayer> autoPlayer;
+    // What the store said just before it closed; the summary of a finished run reads this.
+    std::optional<RunSummary> atClose;
 };
 
 void Game::SetAudioDevice(std::unique_ptr<Engine::AudioDevice> device) { state->audioDevice = std::move(device); }
@@ -99,6 +104,13 @@ bool Game::Start(std::string& error) {
     Engine::OutsideServices::Configure(outside);
     Engine::DevMode::SetEnabled(opts.dev);
     if (!state->scene.Open(opts, std::move(state->audioDevice), error)) return false;
+    if (opts.autoplay) {
+        // The brain sets the stick in the input phase, so the player reads it the same frame.
+        state->autoPlayer = std::make_unique<AutoPlayer>();
+        Engine::Runtime::Get().AddHook(Engine::FramePhase::Input, [ap = state->autoPlayer.get()] {
+            ap->Tick(Engine::Time::deltaTime());
+        });
+    }
     started = true;
     return true;
 }
@@ -112,12 +124,14 @@ void Game::Quit() {
     if (!started || quit) return;
     quit = true;
     Engine::Runtime::Get().Quit();
+    state->atClose = Summary();
     state->scene.Close();
 }
 
 double Game::gameSeconds() const { return Engine::Time::timeAsDouble(); }
 
 RunSummary Game::Summary() const {
+    if (state->atClose) return *state->atClose;
     RunSummary s;
     s.seconds = Engine::Time::timeAsDouble();
     s.frames = frameCount;
@@ -175,7 +189,7 @@ int RunApp(int argc, char** argv, const FrontendFactory& frontendFactory) {
         std::cout << UsageText();
         return 0;
     }
-    for (auto [flag, given] : {std::pair{"--autoplay", o.autoplay}, std::pair{"--scenario", !o.scenario.empty()},
+    for (auto [flag, given] : {std::pair{"--scenario", !o.scenario.empty()},
                                std::pair{"--report", !o.report.empty()}}) {
         if (given) {
             std::cerr << "aisles: " << flag << " is not available in this build yet\n";
