@@ -7,11 +7,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "app/FirstScene.h"
+#include "app/RunRecorder.h"
+#include "app/Scenario.h"
+#include "app/ScenarioRunner.h"
 #include "platform/EngineSystems.h"
-#include "platform/outside/OutsideServices.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/DevMode.h"
 #include "platform/core/Log.h"
@@ -19,6 +22,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
+#include "platform/outside/OutsideServices.h"
 
 namespace Aisles {
 
@@ -29,8 +33,8 @@ std::string RunSummary::ToJson() const {
     char secs[32];
     std::snprintf(secs, sizeof secs, "%.3f", seconds);
     s << "{\"seconds\":" << secs << ",\"frames\":" << frames << ",\"map\":" << map << ",\"coin\":" << coin
-      << ",\"zonesBought\":" << zonesBought << ",\"customersServed\":" << customersServed << ",\"wallMs\":" << wallMs
-      << "}";
+      << ",\"zonesBought\":" << zonesBought << ",\"customersServed\":" << customersServed
+      << ",\"wallMs\":" << wallMs << "}";
     return s.str();
 }
 
@@ -39,7 +43,9 @@ struct Game::State {
     std::unique_ptr<Engine::AudioDevice> audioDevice;
 };
 
-void Game::SetAudioDevice(std::unique_ptr<Engine::AudioDevice> device) { state->audioDevice = std::move(device); }
+void Game::SetAudioDevice(std::unique_ptr<Engine::AudioDevice> device) {
+    state->audioDevice = std::move(device);
+}
 
 Game::Game(Options options) : opts(std::move(options)), state(std::make_unique<State>()) {}
 
@@ -65,6 +71,8 @@ bool PrepareSaveDir(const std::string& dir, std::string& error) {
     return true;
 }
 
+}  // namespace
+
 std::string ResolveDataDir(const Options& o) {
     if (!o.dataDir.empty()) return o.dataDir;
     // Shipped data sits next to the executable's build folder or in the source tree.
@@ -76,7 +84,6 @@ std::string ResolveDataDir(const Options& o) {
     }
     return Engine::Paths::DataDir();
 }
-}  // namespace
 
 bool Game::Start(std::string& error) {
     Engine::ResetEngineSystems();
@@ -115,7 +122,9 @@ void Game::Quit() {
     state->scene.Close();
 }
 
-double Game::gameSeconds() const { return Engine::Time::timeAsDouble(); }
+double Game::gameSeconds() const {
+    return Engine::Time::timeAsDouble();
+}
 
 RunSummary Game::Summary() const {
     RunSummary s;
@@ -175,10 +184,19 @@ int RunApp(int argc, char** argv, const FrontendFactory& frontendFactory) {
         std::cout << UsageText();
         return 0;
     }
-    for (auto [flag, given] : {std::pair{"--autoplay", o.autoplay}, std::pair{"--scenario", !o.scenario.empty()},
-                               std::pair{"--report", !o.report.empty()}}) {
+    for (auto [flag, given] : {std::pair{"--autoplay", o.autoplay}}) {
         if (given) {
             std::cerr << "aisles: " << flag << " is not available in this build yet\n";
+            return 2;
+        }
+    }
+    // A scenario is read whole before anything starts: a mistake in it is a usage error.
+    std::optional<Scenario> scenario;
+    if (!o.scenario.empty()) {
+        try {
+            scenario = LoadScenario(o.scenario);
+        } catch (const ScenarioError& e) {
+            std::cerr << "aisles: " << e.what() << "\n";
             return 2;
         }
     }
@@ -197,6 +215,42 @@ int RunApp(int argc, char** argv, const FrontendFactory& frontendFactory) {
     }
 
     auto wallStart = std::chrono::steady_clock::now();
+    auto wallMs = [&wallStart] {
+        return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now() - wallStart)
+                                     .count());
+    };
+    auto writeReport = [&o](const RunRecorder& recorder, const RunSummary& s) {
+        std::string err;
+        if (o.report.empty() || recorder.Write(o.report, s, err)) return true;
+        std::cerr << "aisles: report: " << err << "\n";
+        return false;
+    };
+
+    if (scenario) {
+        std::function<bool()> afterFrame;
+        if (frontend)
+            afterFrame = [&frontend] {
+                if (!frontend->PumpEvents()) return false;
+                frontend->DrawFrame();
+                return true;
+            };
+        ScenarioRunner runner(std::move(*scenario), o, afterFrame);
+        ScenarioRunner::Outcome outcome = runner.Run();
+        if (frontend) frontend->Close();
+        RunSummary s = runner.Summary();
+        s.wallMs = wallMs();
+        if (outcome == ScenarioRunner::Outcome::Malformed) {
+            std::cerr << "aisles: " << runner.Message() << "\n";
+            return 2;
+        }
+        if (outcome == ScenarioRunner::Outcome::Failed)
+            std::cerr << "aisles: scenario failed: " << runner.Message() << "\n";
+        std::cout << s.ToJson() << std::endl;
+        bool written = writeReport(runner.Recorder(), s);
+        return outcome == ScenarioRunner::Outcome::Passed && written ? 0 : 1;
+    }
+
     Game game(o);
     if (frontend) game.SetAudioDevice(frontend->CreateAudioDevice());
     std::string error;
@@ -205,13 +259,17 @@ int RunApp(int argc, char** argv, const FrontendFactory& frontendFactory) {
         if (frontend) frontend->Close();
         return 1;
     }
+    RunRecorder recorder;
+    if (!o.report.empty()) recorder.Attach();
     int rc = frontend ? RunWindowed(game, *frontend) : RunHeadless(game);
+    recorder.Detach();
+    // Read before the quit closes the store.
+    RunSummary s = game.Summary();
     game.Quit();
     if (frontend) frontend->Close();
-    RunSummary s = game.Summary();
-    s.wallMs = static_cast<long>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - wallStart).count());
+    s.wallMs = wallMs();
     std::cout << s.ToJson() << std::endl;
+    if (!writeReport(recorder, s) && rc == 0) rc = 1;
     return rc;
 }
 
