@@ -15,6 +15,7 @@
 #include "app/Scenario.h"
 #include "app/ScenarioRunner.h"
 #include "platform/EngineSystems.h"
+#include "platform/outside/OutsideServices.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/DevMode.h"
 #include "platform/core/Log.h"
@@ -22,7 +23,6 @@
 #include "platform/core/Random.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
-#include "platform/outside/OutsideServices.h"
 
 namespace Aisles {
 
@@ -33,8 +33,8 @@ std::string RunSummary::ToJson() const {
     char secs[32];
     std::snprintf(secs, sizeof secs, "%.3f", seconds);
     s << "{\"seconds\":" << secs << ",\"frames\":" << frames << ",\"map\":" << map << ",\"coin\":" << coin
-      << ",\"zonesBought\":" << zonesBought << ",\"customersServed\":" << customersServed
-      << ",\"wallMs\":" << wallMs << "}";
+      << ",\"zonesBought\":" << zonesBought << ",\"customersServed\":" << customersServed << ",\"wallMs\":" << wallMs
+      << "}";
     return s.str();
 }
 
@@ -43,9 +43,7 @@ struct Game::State {
     std::unique_ptr<Engine::AudioDevice> audioDevice;
 };
 
-void Game::SetAudioDevice(std::unique_ptr<Engine::AudioDevice> device) {
-    state->audioDevice = std::move(device);
-}
+void Game::SetAudioDevice(std::unique_ptr<Engine::AudioDevice> device) { state->audioDevice = std::move(device); }
 
 Game::Game(Options options) : opts(std::move(options)), state(std::make_unique<State>()) {}
 
@@ -122,9 +120,7 @@ void Game::Quit() {
     state->scene.Close();
 }
 
-double Game::gameSeconds() const {
-    return Engine::Time::timeAsDouble();
-}
+double Game::gameSeconds() const { return Engine::Time::timeAsDouble(); }
 
 RunSummary Game::Summary() const {
     RunSummary s;

@@ -7,6 +7,7 @@
 #include "app/CommandLine.h"
 #include "platform/audio/AudioDevice.h"
 
+
 namespace Aisles {
 
 struct RunSummary;
