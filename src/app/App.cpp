@@ -80,7 +80,8 @@ std::string ResolveDataDir(const Options& o) {
         for (fs::path p : {exe.parent_path() / "data", exe.parent_path().parent_path() / "data"})
             if (fs::is_directory(p / "catalogue") || fs::is_directory(p / "maps")) return p.string();
     }
-    return Engine::Paths::DataDir();
+    // Not DataDir(): an earlier game in this process may have pointed it elsewhere.
+    return Engine::Paths::DefaultDataDir();
 }
 
 bool Game::Start(std::string& error) {

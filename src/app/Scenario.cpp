@@ -10,6 +10,8 @@ namespace Aisles {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+// Read in file order: store presets are written, and checks reported, as the author listed them.
+using ojson = nlohmann::ordered_json;
 
 namespace {
 
@@ -24,7 +26,7 @@ std::string Quote(const std::string& s) {
     return "\"" + s + "\"";
 }
 
-void AllowOnly(const json& obj, std::initializer_list<const char*> keys, const std::string& where) {
+void AllowOnly(const ojson& obj, std::initializer_list<const char*> keys, const std::string& where) {
     for (auto it = obj.begin(); it != obj.end(); ++it) {
         bool known = false;
         for (const char* k : keys) known = known || it.key() == k;
@@ -36,7 +38,7 @@ void AllowOnly(const json& obj, std::initializer_list<const char*> keys, const s
     }
 }
 
-double Number(const json& v, const std::string& where, double min, double max) {
+double Number(const ojson& v, const std::string& where, double min, double max) {
     if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < min || v.get<double>() > max) {
         std::ostringstream s;
         s << "must be a number from " << min << " to " << max;
@@ -45,23 +47,23 @@ double Number(const json& v, const std::string& where, double min, double max) {
     return v.get<double>();
 }
 
-std::string Text(const json& v, const std::string& where) {
+std::string Text(const ojson& v, const std::string& where) {
     if (!v.is_string() || v.get<std::string>().empty()) Fail(where, "must be a non-empty text");
     return v.get<std::string>();
 }
 
-std::string ResolvePath(const json& v, const std::string& where, const std::string& baseDir) {
+std::string ResolvePath(const ojson& v, const std::string& where, const std::string& baseDir) {
     fs::path p = Text(v, where);
     if (p.is_relative()) p = fs::path(baseDir) / p;
     return p.lexically_normal().string();
 }
 
-Expected ParseExpected(const json& v, const std::string& where, Check::Subject subject) {
+Expected ParseExpected(const ojson& v, const std::string& where, Check::Subject subject) {
     Expected e;
     const bool boolSubject = subject == Check::Subject::Active || subject == Check::Subject::Sounding;
     if (boolSubject) {
         if (!v.is_boolean()) Fail(where, "must be true or false");
-        e.equals = v;
+        e.equals = json::parse(v.dump());
         return e;
     }
     if (v.is_object()) {
@@ -78,14 +80,14 @@ Expected ParseExpected(const json& v, const std::string& where, Check::Subject s
     }
     const bool storeSubject = subject == Check::Subject::Store;
     if (v.is_number() || (storeSubject && (v.is_string() || v.is_null()))) {
-        e.equals = v;
+        e.equals = json::parse(v.dump());
         return e;
     }
     Fail(where, storeSubject ? "must be a number, a text, null (absent) or {\"atLeast\"/\"atMost\": N}"
                              : "must be a number or {\"atLeast\"/\"atMost\": N}");
 }
 
-std::vector<Check> ParseChecks(const json& v, const std::string& where) {
+std::vector<Check> ParseChecks(const ojson& v, const std::string& where) {
     if (!v.is_object() || v.empty()) Fail(where, "must be an object of checks (store, active, scale, ...)");
     static const std::pair<const char*, Check::Subject> subjects[] = {
         {"store", Check::Subject::Store},       {"active", Check::Subject::Active},
@@ -94,12 +96,13 @@ std::vector<Check> ParseChecks(const json& v, const std::string& where) {
         {"sounding", Check::Subject::Sounding}, {"analytics", Check::Subject::Analytics}};
     AllowOnly(v, {"store", "active", "scale", "count", "summary", "counter", "sounding", "analytics"}, where);
     std::vector<Check> checks;
-    for (auto [key, subject] : subjects) {
-        if (!v.contains(key)) continue;
-        const std::string at = where + "." + key;
-        const json& group = v[key];
-        if (!group.is_object() || group.empty()) Fail(at, "must be an object of name: value");
-        for (auto it = group.begin(); it != group.end(); ++it) {
+    for (auto group = v.begin(); group != v.end(); ++group) {
+        Check::Subject subject = Check::Subject::Store;
+        for (auto [key, s] : subjects)
+            if (group.key() == key) subject = s;
+        const std::string at = where + "." + group.key();
+        if (!group->is_object() || group->empty()) Fail(at, "must be an object of name: value");
+        for (auto it = group->begin(); it != group->end(); ++it) {
             const std::string itemWhere = at + "." + it.key();
             if (it.key().empty()) Fail(at, "a name is empty");
             auto known = [&](auto& names) {
@@ -118,7 +121,7 @@ std::vector<Check> ParseChecks(const json& v, const std::string& where) {
     return checks;
 }
 
-ScenarioStep ParseStep(const json& v, const std::string& stepWhere) {
+ScenarioStep ParseStep(const ojson& v, const std::string& stepWhere) {
     if (!v.is_object()) Fail(stepWhere, "a step must be an object such as {\"walk\": \"zone_a\"}");
     static const std::pair<const char*, ScenarioStep::Kind> kinds[] = {
         {"walk", ScenarioStep::Kind::Walk},      {"stand", ScenarioStep::Kind::Stand},
@@ -137,7 +140,7 @@ ScenarioStep ParseStep(const json& v, const std::string& stepWhere) {
         Fail(stepWhere, "no action (expected one of: walk, stand, wait, stick, press, expect, restart)");
     step.where = stepWhere + " (" + action + ")";
     const std::string& w = step.where;
-    const json& a = v[action];
+    const ojson& a = v[action];
     if (v.contains("note")) step.note = Text(v["note"], w + ": note");
     switch (step.kind) {
         case ScenarioStep::Kind::Walk:
@@ -170,7 +173,7 @@ ScenarioStep ParseStep(const json& v, const std::string& stepWhere) {
             break;
         case ScenarioStep::Kind::Restart:
             AllowOnly(v, {"restart", "note"}, w);
-            if (a != json(true)) Fail(w + ": restart", "must be true");
+            if (a != ojson(true)) Fail(w + ": restart", "must be true");
             break;
     }
     return step;
@@ -248,10 +251,10 @@ std::string Expected::Describe() const {
 }
 
 Scenario ParseScenario(const std::string& text, const std::string& file, const std::string& baseDir) {
-    json root;
+    ojson root;
     try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
+        root = ojson::parse(text);
+    } catch (const ojson::parse_error& e) {
         // The parser's own message names the byte where reading stopped.
         std::string what = e.what();
         if (auto at = what.find("parse error"); at != std::string::npos) what = what.substr(at);
@@ -263,13 +266,13 @@ Scenario ParseScenario(const std::string& text, const std::string& file, const s
     s.file = file;
     if (root.contains("about")) s.about = Text(root["about"], file + ": about");
     if (root.contains("map")) {
-        const json& m = root["map"];
+        const ojson& m = root["map"];
         if (!m.is_number_integer() || m.get<int64_t>() < 0 || m.get<int64_t>() > 999)
             Fail(file + ": map", "must be a map number from 0 to 999");
         s.map = m.get<int>();
     }
     if (root.contains("seed")) {
-        const json& m = root["seed"];
+        const ojson& m = root["seed"];
         if (!m.is_number_unsigned()) Fail(file + ": seed", "must be a whole number (0 or more)");
         s.seed = m.get<uint64_t>();
     }
@@ -278,22 +281,22 @@ Scenario ParseScenario(const std::string& text, const std::string& file, const s
     if (root.contains("mapFile")) s.mapFile = ResolvePath(root["mapFile"], file + ": mapFile", baseDir);
     if (root.contains("dataDir")) s.dataDir = ResolvePath(root["dataDir"], file + ": dataDir", baseDir);
     if (root.contains("store")) {
-        const json& st = root["store"];
+        const ojson& st = root["store"];
         if (!st.is_object()) Fail(file + ": store", "must be an object of key: value");
         for (auto it = st.begin(); it != st.end(); ++it) {
-            const json& val = it.value();
+            const ojson& val = it.value();
             const bool fitsInt =
                 val.is_number_integer() && val.get<int64_t>() >= INT32_MIN && val.get<int64_t>() <= INT32_MAX;
             if (it.key().empty()) Fail(file + ": store", "a key is empty");
             if (!fitsInt && !val.is_number_float() && !val.is_string())
                 Fail(file + ": store." + it.key(),
                      "must be a 32-bit whole number, a number with a point, or a text");
-            s.store.emplace_back(it.key(), val);
+            s.store.emplace_back(it.key(), json::parse(val.dump()));
         }
     }
     if (!root.contains("steps") || !root["steps"].is_array() || root["steps"].empty())
         Fail(file, "needs \"steps\": a list of at least one step");
-    const json& steps = root["steps"];
+    const ojson& steps = root["steps"];
     for (size_t i = 0; i < steps.size(); ++i)
         s.steps.push_back(ParseStep(steps[i], file + ": steps[" + std::to_string(i) + "]"));
     return s;
