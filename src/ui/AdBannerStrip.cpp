@@ -67,9 +67,6 @@ AdBannerStrip* AdBannerStrip::Build(Engine::Transform* parent) {
     view->button = c->gameObject()->AddComponent<UI::Button>();
     view->button->pressedScale = 0.97f;
 
-    UI::RectTransform* stripe = UIBuild::Rect("Stripe", c->transform(), {0, 0.5f}, {0, 0}, {14, 84});
-    UIBuild::AddImage(stripe, Color::Hex(0xF28C28), UI::ImageShape::RoundedRectangle, 7)->raycastTarget =
-        false;
     UI::RectTransform* badge = UIBuild::Rect("Badge", c->transform(), {0, 0.5f}, {28, 0}, {54, 32});
     UIBuild::AddImage(badge, Color::Hex(0xFFD23F), UI::ImageShape::RoundedRectangle, 8)->raycastTarget =
         false;

@@ -78,7 +78,7 @@ AdOverlayScreen* AdOverlayScreen::Create() {
     UI::RectTransform* layer = UIBuild::Stretch("Advert", root->transform());
     screen->layer = layer->gameObject();
     // The cover takes every press, so nothing under it hears one.
-    UIBuild::AddImage(layer, Color::Hex(0x0E1424, 0.97f));
+    UIBuild::AddImage(layer, Color::Hex(0x0E1424));
     UI::RectTransform* glow = UIBuild::Rect("Glow", layer->transform(), {0.5f, 0.56f}, {}, {820, 820});
     UI::Image* glowImage = UIBuild::AddImage(glow, Color::Hex(0xF28C28, 0.22f), UI::ImageShape::Circle);
     glowImage->softness = 220;
@@ -112,9 +112,9 @@ AdOverlayScreen* AdOverlayScreen::Create() {
 
     // The card: a bright pretend product.
     UI::RectTransform* shadow =
-        UIBuild::Rect("CardShadow", layer->transform(), {0.5f, 0.53f}, {0, -12}, {620, 900});
+        UIBuild::Rect("CardShadow", layer->transform(), {0.5f, 0.545f}, {0, -12}, {620, 860});
     UIBuild::AddImage(shadow, Color(0, 0, 0, 0.5f), UI::ImageShape::RoundedRectangle, 44)->softness = 28;
-    UI::RectTransform* card = UIBuild::Rect("Card", layer->transform(), {0.5f, 0.53f}, {}, {600, 880});
+    UI::RectTransform* card = UIBuild::Rect("Card", layer->transform(), {0.5f, 0.545f}, {}, {600, 840});
     screen->card = UIBuild::AddImage(card, Color::Hex(0xF28C28), UI::ImageShape::RoundedRectangle, 40);
     screen->card->raycastTarget = false;
     UI::RectTransform* disc = UIBuild::Rect("Hero", card->transform(), {0.5f, 1}, {0, -56}, {380, 380});
@@ -123,14 +123,14 @@ AdOverlayScreen* AdOverlayScreen::Create() {
     screen->heroIcon = UIBuild::AddSprite(icon, UI::SpriteNames::EmojiLove);
     screen->heroIcon->raycastTarget = false;
     UI::RectTransform* headline =
-        UIBuild::Rect("Headline", card->transform(), {0.5f, 1}, {0, -470}, {560, 84});
+        UIBuild::Rect("Headline", card->transform(), {0.5f, 1}, {0, -462}, {560, 84});
     screen->headline = Label(headline, "", 58, Color::white(), UI::TextAnchor::MiddleCenter, 5);
     screen->headline->SetBestFit(true, 34, 58);
     UI::RectTransform* tagline =
-        UIBuild::Rect("Tagline", card->transform(), {0.5f, 1}, {0, -566}, {500, 120});
-    screen->tagline = Label(tagline, "", 32, Color::white(), UI::TextAnchor::UpperCenter, 2);
+        UIBuild::Rect("Tagline", card->transform(), {0.5f, 1}, {0, -556}, {540, 120});
+    screen->tagline = Label(tagline, "", 32, Color::white(), UI::TextAnchor::UpperCenter, 1.5f);
     screen->tagline->SetWrap(true);
-    UI::RectTransform* cta = UIBuild::Rect("Action", card->transform(), {0.5f, 0}, {0, 60}, {400, 104});
+    UI::RectTransform* cta = UIBuild::Rect("Action", card->transform(), {0.5f, 0}, {0, 52}, {400, 104});
     screen->callToActionBack =
         UIBuild::AddImage(cta, Color::Hex(0xFFD23F), UI::ImageShape::RoundedRectangle, 52);
     screen->callToActionBack->raycastTarget = false;
@@ -240,7 +240,6 @@ void AdOverlayScreen::ApplyCreative() {
     if (UI::Text* t = headline.Get()) t->SetText(c.headline);
     if (UI::Text* t = tagline.Get()) t->SetText(c.tagline);
     if (UI::Text* t = callToAction.Get()) t->SetText(c.action);
-    if (UI::Text* t = caption.Get()) t->SetText(CaptionOf(format));
     if (UI::Image* i = glow.Get()) i->color = Color::Hex(c.color, 0.22f);
 }
 
@@ -256,11 +255,14 @@ void AdOverlayScreen::Refresh() {
                             : std::to_string(static_cast<int>(std::ceil(delay - elapsed))));
     if (UI::Image* f = progressFill.Get())
         f->fillAmount = length > 0 ? std::clamp(static_cast<float>(elapsed / length), 0.0f, 1.0f) : 1.0f;
+    // Once a rewarded advert may be closed, the caption says what closing costs.
+    if (UI::Text* t = caption.Get())
+        t->SetText(format == AdFormat::Rewarded && canClose ? "Close it now and you get no reward"
+                                                            : CaptionOf(format));
     if (UI::Text* t = status.Get()) {
         const int left = static_cast<int>(std::ceil(Remaining()));
         std::string text = format == AdFormat::Rewarded ? "Reward in " + std::to_string(left) + " s"
                                                         : "Ends in " + std::to_string(left) + " s";
-        if (format == AdFormat::Rewarded && canClose) text += "  -  closing now earns nothing";
         t->SetText(text);
     }
 }

@@ -183,7 +183,7 @@ void BuildPlayGUI(Engine::GameObject& root) {
     // cover the advert and still opens the settings.
     UI::RectTransform* overlay = UIBuild::Stretch("AdsWaiter", root.transform());
     UIBuild::AddImage(overlay, Color(0, 0, 0, 0.45f))->raycastTarget = false;
-    UI::RectTransform* card = UIBuild::Rect("Card", overlay->transform(), {0.5f, 0.66f}, {}, {440, 300});
+    UI::RectTransform* card = UIBuild::Rect("Card", overlay->transform(), {0.5f, 0.73f}, {}, {440, 300});
     UI::RectTransform* cardShadow =
         UIBuild::Rect("Shadow", card->transform(), {0.5f, 0.5f}, {0, -8}, {448, 308});
     UI::Image* cardShadowImage =

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -37,7 +38,8 @@ struct TempDir {
     ~TempDir() { fs::remove_all(path); }
 };
 
-// A network that always fills and never fails, so the run's pacing is the game's alone.
+// A network that always fills and never fails, so the run's pacing is the game's alone. Its
+// app-open advert is ready before the remote fetch completes.
 json CertainNetwork() {
     auto format = [](double latency, double length) {
         return json{{"fillRate", 1.0},       {"failureRate", 0.0},    {"displayFailureRate", 0.0},
@@ -46,7 +48,7 @@ json CertainNetwork() {
     };
     return json{{"initLatency", 0.6},          {"countryCode", "SE"},       {"networks", {"LocalExchange"}},
                 {"failEverything", false},     {"banner", format(0.3, 30)}, {"interstitial", format(0.8, 5)},
-                {"rewarded", format(0.8, 15)}, {"appOpen", format(0.9, 4)}};
+                {"rewarded", format(0.8, 15)}, {"appOpen", format(0.1, 4)}};
 }
 
 std::vector<json> ReadLines(const fs::path& file) {
@@ -141,7 +143,20 @@ TEST_F(AdvertPacingTest, AWalkingPlayerMeetsInterstitialsAtTheWaitersPaceAndAnal
     ASSERT_GT(playAt, 0);
     ASSERT_LT(playAt, standUntil);
 
-    const std::vector<json> lines = ReadLines(saveDir / "analytics.jsonl");
+    const std::vector<json> all = ReadLines(saveDir / "analytics.jsonl");
+    // Attribution records go out at once; analytics waits for the fetch.
+    std::vector<json> lines;
+    double appOpenPaidAt = -1;
+    for (const json& r : all) {
+        if (r.value("record", "") == "ad_revenue") {
+            if (appOpenPaidAt < 0 && r["adUnit"].get<std::string>().find("appopen") != std::string::npos)
+                appOpenPaidAt = r["gameTime"];
+            continue;
+        }
+        lines.push_back(r);
+    }
+    ASSERT_GE(appOpenPaidAt, 0);
+    ASSERT_LT(appOpenPaidAt, fetchedAt) << "the app-open advert should have been paid before the fetch";
     ASSERT_GE(lines.size(), 4u);
     // Nothing before the fetch; the sign-up property and the login come first.
     EXPECT_EQ(lines[0]["record"], "user_property");
@@ -149,11 +164,11 @@ TEST_F(AdvertPacingTest, AWalkingPlayerMeetsInterstitialsAtTheWaitersPaceAndAnal
     EXPECT_TRUE(IsEvent(lines[1], "login")) << lines[1].dump();
     EXPECT_TRUE(lines[1]["parameters"].empty());
     double last = 0;
-    for (const json& r : lines) {
-        EXPECT_GE(r["gameTime"].get<double>(), fetchedAt - 1e-6) << r.dump();
+    for (const json& r : all) {
         EXPECT_GE(r["gameTime"].get<double>(), last) << "records in the order they happened: " << r.dump();
         last = r["gameTime"];
     }
+    for (const json& r : lines) EXPECT_GE(r["gameTime"].get<double>(), fetchedAt - 1e-6) << r.dump();
 
     // The app-open advert played during the load; the banner's impressions start with play.
     std::vector<std::string> impressionFormats;
@@ -187,23 +202,25 @@ TEST_F(AdvertPacingTest, AWalkingPlayerMeetsInterstitialsAtTheWaitersPaceAndAnal
         EXPECT_EQ(Shape(request), requestShape);
         EXPECT_EQ(Param(request, "has_ads"), "True");
         EXPECT_EQ(Param(request, "placement"), "show_full");
-        // Its impression follows, with the attribution record right after it.
+        // Its impression follows.
         size_t j = i + 1;
         while (j < lines.size() &&
                !(IsEvent(lines[j], "ad_impression") && Param(lines[j], "ad_format") == "INTER"))
             ++j;
-        ASSERT_LT(j + 1, lines.size());
+        ASSERT_LT(j, lines.size());
         const json& impression = lines[j];
         EXPECT_EQ(Shape(impression), impressionShape);
         EXPECT_EQ(Param(impression, "placement"), "show_full");
         EXPECT_EQ(Param(impression, "currency"), "USD");
         EXPECT_EQ(Param(impression, "country_code"), network["countryCode"]);
         EXPECT_EQ(Param(impression, "ad_source"), network["networks"][0]);
-        const json& revenue = lines[j + 1];
-        EXPECT_EQ(revenue["record"], "ad_revenue");
-        EXPECT_EQ(revenue["placement"], "show_full");
-        EXPECT_EQ(revenue["adUnit"], Param(impression, "ad_unit_name"));
-        EXPECT_DOUBLE_EQ(revenue["revenue"].get<double>(), Param(impression, "value").get<double>());
+        // And the attribution service heard of the same impression.
+        const bool attributed = std::any_of(all.begin(), all.end(), [&](const json& r) {
+            return r.value("record", "") == "ad_revenue" && r["placement"] == "show_full" &&
+                   r["adUnit"] == Param(impression, "ad_unit_name") &&
+                   r["revenue"].get<double>() == Param(impression, "value").get<double>();
+        });
+        EXPECT_TRUE(attributed);
     }
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requestsInStore, 2);
