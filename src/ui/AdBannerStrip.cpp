@@ -1,9 +1,13 @@
 #include "ui/AdBannerStrip.h"
 
+#include <algorithm>
+
 #include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Transform.h"
 #include "platform/outside/LocalAdNetwork.h"
 #include "platform/outside/OutsideServices.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/Text.h"
 #include "ui/UIBuild.h"
@@ -98,6 +102,7 @@ void AdBannerStrip::Update() {
     if (!s) return;
     if (!shown) {
         shownUnit.clear();
+        coveredTop = coveredBottom = 0;
         if (s->gameObject()->activeSelf()) s->gameObject()->SetActive(false);
         return;
     }
@@ -105,6 +110,29 @@ void AdBannerStrip::Update() {
     if (!placed || shown->view.position != position || !(shown->view.background == color))
         Place(shown->view.position, shown->view.background);
     if (!s->gameObject()->activeSelf()) s->gameObject()->SetActive(true);
+    s->SyncChain();
+    const float pixels = s->Geometry().size.y;
+    const float row = RowOf(position);
+    coveredTop = row == 1 ? pixels : 0;
+    coveredBottom = row == 0 ? pixels : 0;
+}
+
+void AdBannerStrip::OnDisable() {
+    coveredTop = coveredBottom = 0;
+}
+
+void BannerClearance::LateUpdate() {
+    auto* rect = UI::RectTransform::Ensure(gameObject());
+    UI::Canvas* canvas = rect->gameObject()->GetComponentInParent<UI::Canvas>();
+    const float scale = canvas ? canvas->rootCanvas()->scaleFactor() : 1.0f;
+    const Engine::ScreenInsets device = Engine::Screen::safeAreaInsets();
+    const float top = std::max(0.0f, AdBannerStrip::CoveredTop() - device.top) / scale;
+    const float bottom = std::max(0.0f, AdBannerStrip::CoveredBottom() - device.bottom) / scale;
+    // The safe area sets the anchors and zero offsets; only the offsets are ours.
+    const Engine::Vector2 min{rect->offsetMin().x, bottom}, max{rect->offsetMax().x, -top};
+    if (rect->offsetMin() == min && rect->offsetMax() == max) return;
+    rect->SetOffsetMin(min);
+    rect->SetOffsetMax(max);
 }
 
 void AdBannerStrip::Place(AdBannerPosition at, Color c) {

@@ -29,7 +29,13 @@ public:
     const std::string& ShownAdUnit() const { return shownUnit; }
     Engine::AdBannerPosition ShownPosition() const { return position; }
 
+    // Screen pixels the drawn banner takes from the top and the bottom edge (0 when none, and
+    // for a banner in the middle), so the HUD can keep its buttons clear of it.
+    static float CoveredTop() { return coveredTop; }
+    static float CoveredBottom() { return coveredBottom; }
+
     void Update() override;
+    void OnDisable() override;
 
 private:
     void Place(Engine::AdBannerPosition at, Engine::Color color);
@@ -39,4 +45,12 @@ private:
     Engine::AdBannerPosition position = Engine::AdBannerPosition::BottomCenter;
     Engine::Color color{0, 0, 0, 1};
     bool placed = false;
+    static inline float coveredTop = 0, coveredBottom = 0;
+};
+
+// Keeps a HUD rectangle (the HUD's safe area) clear of the banner: its top or bottom edge moves in
+// by what the banner covers beyond the device's own safe-area inset.
+class BannerClearance : public Engine::Behaviour {
+public:
+    void LateUpdate() override;
 };

@@ -11,6 +11,7 @@
 #include "platform/ui/Joystick.h"
 #include "platform/ui/SafeArea.h"
 #include "platform/ui/SpriteAtlas.h"
+#include "ui/AdBannerStrip.h"
 #include "ui/CoinBar.h"
 #include "ui/GuiName.h"
 #include "ui/InterAdsWaiter.h"
@@ -139,6 +140,7 @@ void BuildPlayGUI(Engine::GameObject& root) {
 
     UI::RectTransform* safe = UIBuild::Stretch("SafeArea", root.transform());
     safe->gameObject()->AddComponent<UI::SafeArea>();
+    safe->gameObject()->AddComponent<BannerClearance>();  // the buttons stay clear of a banner
 
     // The coin pill, top centre.
     UI::RectTransform* pill = UIBuild::Rect("CoinBar", safe->transform(), {0.5f, 1}, {0, -28}, {300, 84});

@@ -93,6 +93,20 @@ protected:
         return false;
     }
 
+    // The map's HUD, with the managers it needs.
+    GameObject* SpawnHud() {
+        auto* dataObject = GameObject::Create("DataManager", nullptr, false);
+        dataObject->AddComponent<DataManager>();
+        dataObject->SetActive(true);
+        auto* guiObject = GameObject::Create("GUIController", nullptr, false);
+        guiObject->AddComponent<GUIController>();
+        guiObject->SetActive(true);
+        GuiTemplates::RegisterAll();
+        GameObject* hud = GuiTemplates::SpawnPlayGUI();
+        Frame();
+        return hud;
+    }
+
     AdOverlayScreen* screen = nullptr;
     API::Ads::AdManager* ads_ = nullptr;
 };
@@ -144,15 +158,7 @@ TEST_F(AdOverlayScreenTest, TheCloseButtonWaitsItsTurnAndClosingARewardedAdvertE
 }
 
 TEST_F(AdOverlayScreenTest, EveryFullScreenAdvertCutsTheGameOffUntilItEnds) {
-    auto* dataObject = GameObject::Create("DataManager", nullptr, false);
-    dataObject->AddComponent<DataManager>();
-    dataObject->SetActive(true);
-    auto* guiObject = GameObject::Create("GUIController", nullptr, false);
-    guiObject->AddComponent<GUIController>();
-    guiObject->SetActive(true);
-    GuiTemplates::RegisterAll();
-    ASSERT_NE(GuiTemplates::SpawnPlayGUI(), nullptr);
-    Frame();
+    ASSERT_NE(SpawnHud(), nullptr);
     Vector2 heard;
     ControlPositionJoyStick::OnChangeMoveInput.Add([&](Vector2 v) { heard = v; });
     const Vector2 middle{Screen::width() * 0.5f, Screen::height() * 0.5f};
@@ -213,7 +219,7 @@ TEST_F(AdOverlayScreenTest, EveryFullScreenAdvertCutsTheGameOffUntilItEnds) {
     }
 }
 
-TEST_F(AdOverlayScreenTest, TheBannerStripSitsAtItsAnchorAndATapIsAClick) {
+TEST_F(AdOverlayScreenTest, TheBannerStripSitsAtItsAnchorClearOfTheHudAndATapIsAClick) {
     struct Case {
         AdBannerPosition position;
         float rowY;     // where the strip's anchored edge is, as a share of the screen height
@@ -229,6 +235,14 @@ TEST_F(AdOverlayScreenTest, TheBannerStripSitsAtItsAnchorAndATapIsAClick) {
     network.Banner.OnAdClicked.Add([&](const std::string& id, const AdInfo&) { clicks.push_back(id); });
     AdBannerStrip* strip = screen->banner.Get();
     ASSERT_NE(strip, nullptr);
+    GameObject* hud = SpawnHud();
+    ASSERT_NE(hud, nullptr);
+    auto* hudArea = UI::RectTransform::Ensure(hud->transform()->Find("SafeArea")->gameObject());
+    auto hudBox = [&] {
+        hudArea->SyncChain();
+        return hudArea->Geometry().AxisAligned();
+    };
+    const UI::Rect fullHud = hudBox();
     for (const Case& c : cases) {
         const std::string id = "banner-" + std::to_string(static_cast<int>(c.position));
         SCOPED_TRACE(id);
@@ -252,6 +266,16 @@ TEST_F(AdOverlayScreenTest, TheBannerStripSitsAtItsAnchorAndATapIsAClick) {
                                             : creative.center().x;
         EXPECT_NEAR(side, c.columnX * w, 0.03f * w);
 
+        // The HUD's buttons keep clear of a banner at an edge; one in the middle moves nothing.
+        const UI::Rect hudNow = hudBox();
+        if (c.rowY == 0) {
+            EXPECT_NEAR(hudNow.y, box.yMax(), 1);
+        } else if (c.rowY == 1) {
+            EXPECT_NEAR(hudNow.yMax(), box.y, 1);
+        } else {
+            EXPECT_EQ(hudNow, fullHud);
+        }
+
         Tap(creative.center());
         Frame();
         ASSERT_FALSE(clicks.empty());
@@ -260,6 +284,7 @@ TEST_F(AdOverlayScreenTest, TheBannerStripSitsAtItsAnchorAndATapIsAClick) {
         Frame();
         EXPECT_FALSE(strip->strip->gameObject()->activeSelf());
         EXPECT_TRUE(strip->ShownAdUnit().empty());
+        EXPECT_EQ(hudBox(), fullHud);
     }
     EXPECT_EQ(clicks.size(), std::size(cases));
 }
