@@ -12,6 +12,7 @@
 #include "platform/ui/SafeArea.h"
 #include "platform/ui/SpriteAtlas.h"
 #include "ui/CoinBar.h"
+#include "ui/FollowerTemplates.h"
 #include "ui/GuiName.h"
 #include "ui/InterAdsWaiter.h"
 #include "ui/LoadingGUI.h"
@@ -211,6 +212,7 @@ Engine::GameObject* SpawnPlayGUI() {
 
 void RegisterAll() {
     Engine::Templates::Register({"GUI/" + std::string(GuiName::GamePlay), BuildPlayGUI, true});
+    FollowerTemplates::RegisterAll();
     // Screens are authored hidden: the controller opens them.
     Engine::Templates::Register({"GUI/" + std::string(GuiName::Loading), BuildLoading, false});
 }
