@@ -93,7 +93,7 @@ void BuildCustomer(GameObject& root, std::vector<const Template*> bodies) {
     c->bigCollector = Carrier(t, "BigCarrier", 16);
     c->packagingBoxPosition = child("BoxHold", {0, 0.9f, 0.5f});
     c->cashPosition = child("Cash", {0, 1.0f, 0});
-    c->requirementFollowTarget = child("BubbleAt", {0, 2.3f, 0});
+    c->requirementFollowTarget = child("BubbleAt", {0, 2.1f, 0});
     c->emojiFollowTarget = c->requirementFollowTarget;
     c->uiRequirementTemplate = Templates::Find(FollowerTemplates::kOrderBubble);
     c->emojiTemplate = Templates::Find(FollowerTemplates::kEmojiBubble);

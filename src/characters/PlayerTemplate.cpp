@@ -1,5 +1,6 @@
 #include "characters/PlayerTemplate.h"
 
+#include "audio/AudioManager.h"
 #include "characters/AnimationEventTrigger.h"
 #include "characters/CameraController.h"
 #include "characters/CharacterAnimationController.h"
@@ -7,7 +8,6 @@
 #include "characters/Player.h"
 #include "characters/PlayerMover.h"
 #include "characters/ThiefCatcher.h"
-#include "audio/AudioManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/camera/CameraBrain.h"
 #include "platform/camera/VirtualCamera.h"
@@ -60,8 +60,8 @@ Player* Spawn(Transform* parent, Vector3 position, float yaw, const Template* mo
     auto* events = model->AddComponent<AnimationEventTrigger>();
     auto* anim = model->AddComponent<CharacterAnimationController>();
     mover->mainBody = model->transform();
-    auto* body = Part(model->transform(), "Body", Render::PrimitiveKind::Capsule, Color::Hex(0x3D7BD9), {0, 0.75f, 0},
-                      {0.7f, 0.42f, 0.6f});
+    auto* body = Part(model->transform(), "Body", Render::PrimitiveKind::Capsule, Color::Hex(0x3D7BD9),
+                      {0, 0.75f, 0}, {0.7f, 0.42f, 0.6f});
     body->castShadow = true;
     body->shadowRadius = 0.55f;
     Part(model->transform(), "Head", Render::PrimitiveKind::Sphere, Color::Hex(0xF2C7A5), {0, 1.55f, 0},
@@ -98,7 +98,8 @@ Player* Spawn(Transform* parent, Vector3 position, float yaw, const Template* mo
     netObject->AddComponent<SphereCollider>(0.6f, Vector3{}, true);
     auto* catcher = netObject->AddComponent<ThiefCatcher>();
     catcher->net = GameObject::Create("NetModel", netObject->transform());
-    Part(catcher->net->transform(), "Ring", Render::PrimitiveKind::Cylinder, Color::Hex(0xFFFFFF), {}, {0.9f, 0.05f, 0.9f});
+    Part(catcher->net->transform(), "Ring", Render::PrimitiveKind::Cylinder, Color::Hex(0xFFFFFF), {},
+         {0.9f, 0.05f, 0.9f});
 
     player->mover = mover;
     player->eventTrigger = events;
@@ -114,8 +115,8 @@ Player* Spawn(Transform* parent, Vector3 position, float yaw, const Template* mo
     auto* virtualCamera = vcam->AddComponent<VirtualCamera>();
     virtualCamera->follow = lookAhead->transform();
     virtualCamera->lookAt = lookAhead->transform();
-    virtualCamera->followOffset = {-2.5f, 23.0f, -15.5f};
-    virtualCamera->fieldOfView = 40.0f;
+    virtualCamera->followOffset = {0.0f, 22.0f, -13.0f};
+    virtualCamera->fieldOfView = 50.0f;
     GameObject* cameraObject = GameObject::Create("Main Camera", parent, false);
     cameraObject->SetTag("MainCamera");
     auto* brain = cameraObject->AddComponent<CameraBrain>();
@@ -124,7 +125,7 @@ Player* Spawn(Transform* parent, Vector3 position, float yaw, const Template* mo
     controller->mainCamera = brain;
     cameraObject->SetActive(true);
     auto* camera = cameraObject->AddComponent<Camera>();
-    camera->fieldOfView = 40.0f;
+    camera->fieldOfView = 50.0f;
     camera->backgroundColor = Color::Hex(0xFCE9D2);
 
     root->SetActive(true);

@@ -467,7 +467,8 @@ void BuildShelf(const MapEntry& e, const Fields& p, GameObject& go, BuildContext
     c->productData = t.product;
     c->isInput = true;
     shelf->container = c;
-    FillDisplay(c, holder->transform(), {0, h + 0.55f, 0});
+    // Above and behind the back board, so it clears the bubbles of customers waiting in front.
+    FillDisplay(c, holder->transform(), {0, h + 0.75f, -d * 0.5f});
 
     StationLooks::Shape(go.transform(), "Base", PrimitiveKind::Box, s.color, {0, 0.1f, 0}, {w, 0.2f, d},
                         true);

@@ -62,22 +62,22 @@ void BuildPriceLabel(Engine::GameObject& root) {
 
 // A container's fill: the product's icon and the count over the limit.
 void BuildFillLabel(Engine::GameObject& root) {
-    const Vector2 size{148, 56};
+    const Vector2 size{136, 52};
     UI::RectTransform* r = Root(root, size);
     Pill(r, size, Color::Hex(0x263238, 0.85f), Color(1, 1, 1, 0.85f), 2.5f);
-    IconAndText(root, size, 62, 36, Color::white(), 3, UI::SpriteNames::Box);
+    IconAndText(root, size, 56, 32, Color::white(), 3, UI::SpriteNames::Box);
 }
 
 // A customer's wish: a white speech bubble with a little tail, dark text.
 void BuildOrderBubble(Engine::GameObject& root) {
-    const Vector2 size{150, 66};
+    const Vector2 size{132, 58};
     UI::RectTransform* r = Root(root, size);
     UI::RectTransform* tail = UIBuild::Rect("Tail", r->transform(), {0.5f, 0}, {0, -14}, {22, 22});
     UIBuild::AddImage(tail, Color::white(), UI::ImageShape::Circle);
     UI::RectTransform* dot = UIBuild::Rect("TailDot", r->transform(), {0.5f, 0}, {-10, -30}, {12, 12});
     UIBuild::AddImage(dot, Color::white(), UI::ImageShape::Circle);
     Pill(r, size, Color::white(), kInk, 3);
-    IconAndText(root, size, 64, 38, kInk, 0, UI::SpriteNames::Cart);
+    IconAndText(root, size, 56, 34, kInk, 0, UI::SpriteNames::Cart);
 }
 
 // A character's mood: happy, waiting to pay, or a thief's sneer.

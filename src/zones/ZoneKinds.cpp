@@ -32,7 +32,7 @@ namespace {
 // The sound of a purchase, by its name in settings/audio.json.
 constexpr const char* kBuySound = "BuyZone";
 constexpr float kTriggerHeight = 2.0f;
-constexpr float kLabelHeight = 1.1f;  // the price label's point above the pad
+constexpr float kLabelHeight = 0.9f;  // the price label's point above the pad's far edge
 
 // An unlit flat shape lying on the floor at `height` (stacked marks need distinct heights).
 void Flat(Transform* parent, const char* name, PrimitiveKind kind, Color color, Vector3 at, Vector2 size) {
@@ -103,7 +103,7 @@ void BuildZone(const MapEntry& e, const Fields& p, GameObject& go, BuildContext&
     PayHereLook(go.transform(), z.size, z.color);
     // The price floats over the pad's far edge, clear of the player standing in it.
     GameObject* labelAt = GameObject::Create("PriceAt", go.transform());
-    labelAt->transform()->SetLocalPosition({0, kLabelHeight, 0});
+    labelAt->transform()->SetLocalPosition({0, kLabelHeight, z.size.y * 0.5f});
     zone->requirementFollowTarget = labelAt->transform();
     zone->requirementDisplayTemplate = Templates::Find(FollowerTemplates::kPriceLabel);
 
