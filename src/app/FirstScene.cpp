@@ -107,6 +107,7 @@ bool FirstScene::Open(const Options& options, std::unique_ptr<Engine::AudioDevic
         Maps::BuildNavigation(map, ctx);
         SceneDefaults::BuildForMap(map, ctx.root->transform());
         PlayerTemplate::Spawn(ctx.root->transform(), map.playerStart, map.playerYaw, moneyTemplate);
+        PlayerTemplate::ConfineCamera(ctx.root->transform(), map.floorMin, map.floorMax);
     });
     // "Map {0}" scenes come from data/maps/map{0}.json; a known map without a file yet is an empty
     // stage.

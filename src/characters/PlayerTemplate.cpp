@@ -22,6 +22,10 @@ using namespace Engine;
 
 namespace PlayerTemplate {
 
+namespace {
+constexpr const char* kCameraName = "Player Camera";
+}
+
 std::shared_ptr<AnimatorController> CharacterClips() {
     auto c = std::make_shared<AnimatorController>();
     c->AddClip("Idle", 1.0f, true);
@@ -88,10 +92,10 @@ Player* Spawn(Transform* parent, Vector3 position, float yaw, const Template* mo
 
     GameObject* collect = GameObject::Create("Collect", root->transform());
     collect->transform()->SetLocalPosition({0, 1, 0});
+    // The camera follows and looks at a point a little ahead of the player (the root never turns,
+    // only the model does), so the player stands low on a portrait screen with the mart above.
     GameObject* follow = GameObject::Create("CameraFollow", root->transform());
-    // The camera looks a little ahead of the player, so more of the mart in front shows.
-    GameObject* lookAhead = GameObject::Create("LookAhead", follow->transform());
-    lookAhead->transform()->SetLocalPosition({0, 0, 2.0f});
+    follow->transform()->SetLocalPosition({0, 0, 2.5f});
 
     GameObject* netObject = GameObject::Create("Net", model->transform());
     netObject->transform()->SetLocalPosition({0, 1, 1.5f});
@@ -111,10 +115,10 @@ Player* Spawn(Transform* parent, Vector3 position, float yaw, const Template* mo
     player->moneyTemplate = moneyTemplate;
 
     // The camera rig: a virtual camera behind and above the player, and the main camera it drives.
-    GameObject* vcam = GameObject::Create("Player Camera", parent);
+    GameObject* vcam = GameObject::Create(kCameraName, parent);
     auto* virtualCamera = vcam->AddComponent<VirtualCamera>();
-    virtualCamera->follow = lookAhead->transform();
-    virtualCamera->lookAt = lookAhead->transform();
+    virtualCamera->follow = follow->transform();
+    virtualCamera->lookAt = follow->transform();
     virtualCamera->followOffset = {0.0f, 22.0f, -13.0f};
     virtualCamera->fieldOfView = 50.0f;
     GameObject* cameraObject = GameObject::Create("Main Camera", parent, false);
@@ -130,6 +134,23 @@ Player* Spawn(Transform* parent, Vector3 position, float yaw, const Template* mo
 
     root->SetActive(true);
     return player;
+}
+
+void ConfineCamera(Transform* parent, Vector2 floorMin, Vector2 floorMax) {
+    Transform* rig = parent ? parent->Find(kCameraName) : nullptr;
+    VirtualCamera* camera = rig ? rig->gameObject()->GetComponent<VirtualCamera>() : nullptr;
+    if (!camera) return;
+    // How far the portrait view reaches from the followed point: sideways, towards the camera
+    // and away from it (the far edge of the screen sees deepest).
+    constexpr float kSide = 5.5f, kNear = 5.0f, kFar = 8.5f;
+    camera->confine = true;
+    camera->confineMin = {floorMin.x + kSide, -1000, floorMin.y + kNear};
+    camera->confineMax = {floorMax.x - kSide, 1000, floorMax.y - kFar};
+    // A floor narrower than the view: centre on it.
+    if (camera->confineMin.x > camera->confineMax.x)
+        camera->confineMin.x = camera->confineMax.x = (floorMin.x + floorMax.x) * 0.5f;
+    if (camera->confineMin.z > camera->confineMax.z)
+        camera->confineMin.z = camera->confineMax.z = (floorMin.y + floorMax.y) * 0.5f;
 }
 
 }  // namespace PlayerTemplate

@@ -468,7 +468,7 @@ void BuildShelf(const MapEntry& e, const Fields& p, GameObject& go, BuildContext
     c->isInput = true;
     shelf->container = c;
     // Above and behind the back board, so it clears the bubbles of customers waiting in front.
-    FillDisplay(c, holder->transform(), {0, h + 0.75f, -d * 0.5f});
+    FillDisplay(c, holder->transform(), {0, h + 1.0f, -d * 0.5f});
 
     StationLooks::Shape(go.transform(), "Base", PrimitiveKind::Box, s.color, {0, 0.1f, 0}, {w, 0.2f, d},
                         true);
@@ -503,7 +503,8 @@ void BuildShelf(const MapEntry& e, const Fields& p, GameObject& go, BuildContext
     GameObject* places = GameObject::Create("CustomerPlaces", go.transform());
     std::vector<std::string> customerPoints = PointsOf(ctx.map, kCustomerSlot, e.name);
     if (customerPoints.empty()) {
-        float spacing = std::max(0.7f, w / static_cast<float>(s.customers));
+        // Wide enough apart that the waiting customers' bubbles overlap only a little.
+        float spacing = std::max(0.9f, w / static_cast<float>(s.customers));
         for (int i = 0; i < s.customers; ++i) {
             GameObject* place = GameObject::Create("Place", places->transform());
             place->SetTag(StoreShelf::kSlotTag);

@@ -70,14 +70,14 @@ void BuildFillLabel(Engine::GameObject& root) {
 
 // A customer's wish: a white speech bubble with a little tail, dark text.
 void BuildOrderBubble(Engine::GameObject& root) {
-    const Vector2 size{132, 58};
+    const Vector2 size{116, 52};
     UI::RectTransform* r = Root(root, size);
     UI::RectTransform* tail = UIBuild::Rect("Tail", r->transform(), {0.5f, 0}, {0, -14}, {22, 22});
     UIBuild::AddImage(tail, Color::white(), UI::ImageShape::Circle);
     UI::RectTransform* dot = UIBuild::Rect("TailDot", r->transform(), {0.5f, 0}, {-10, -30}, {12, 12});
     UIBuild::AddImage(dot, Color::white(), UI::ImageShape::Circle);
     Pill(r, size, Color::white(), kInk, 3);
-    IconAndText(root, size, 56, 34, kInk, 0, UI::SpriteNames::Cart);
+    IconAndText(root, size, 50, 30, kInk, 0, UI::SpriteNames::Cart);
 }
 
 // A character's mood: happy, waiting to pay, or a thief's sneer.
