@@ -142,7 +142,7 @@ void ConfineCamera(Transform* parent, Vector2 floorMin, Vector2 floorMax) {
     if (!camera) return;
     // How far the portrait view reaches from the followed point: sideways, towards the camera
     // and away from it (the far edge of the screen sees deepest).
-    constexpr float kSide = 5.5f, kNear = 5.0f, kFar = 8.5f;
+    constexpr float kSide = 5.5f, kNear = 9.5f, kFar = 8.5f;
     camera->confine = true;
     camera->confineMin = {floorMin.x + kSide, -1000, floorMin.y + kNear};
     camera->confineMax = {floorMax.x - kSide, 1000, floorMax.y - kFar};
