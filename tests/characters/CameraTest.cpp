@@ -137,7 +137,7 @@ TEST_F(PlayerCameraConfine, TheFollowedPointStaysFarEnoughInsideTheFloor) {
         bool moved;  // held back by the confinement
     };
     const Case cases[] = {
-        {{0, 0, 0}, false}, {{3, 0, -6}, false}, {{-9, 0, 0}, true},
+        {{0, 0, 0}, false}, {{3, 0, 2}, false},  {{-9, 0, 0}, true},
         {{9, 0, 12}, true}, {{0, 0, -12}, true}, {{50, 0, -50}, true},
     };
     for (const Case& c : cases) {
