@@ -51,7 +51,7 @@ void BuyZone::Load() {
     int remaining = PlayerPrefs::GetInt(RemainKey(), originalPrice);
     isBought = remaining <= 0;
     if (remaining > 0) {
-        // A reload (an unlock) keeps the label it already shows.
+        // Load is public and may run again: a label already shown is kept.
         if (!currentDisplay)
             if (PlayGUI* hud = ServiceLocator::Instance()->GetService<PlayGUI>(false);
                 hud && requirementDisplayTemplate)

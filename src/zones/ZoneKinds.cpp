@@ -34,7 +34,7 @@ constexpr const char* kBuySound = "BuyZone";
 constexpr float kTriggerHeight = 2.0f;
 constexpr float kLabelHeight = 0.9f;  // the price label's point above the pad's far edge
 
-// An unlit flat shape lying on the floor at `height` (stacked marks need distinct heights).
+// An unlit flat shape lying at `at` (marks stacked on the floor need distinct heights).
 void Flat(Transform* parent, const char* name, PrimitiveKind kind, Color color, Vector3 at, Vector2 size) {
     MeshRenderer* r = StationLooks::Shape(parent, name, kind, color, at, {size.x, 1, size.y});
     r->unlit = true;
