@@ -82,14 +82,14 @@ void BuildOrderBubble(Engine::GameObject& root) {
 
 // A character's mood: happy, waiting to pay, or a thief's sneer.
 void BuildEmojiBubble(Engine::GameObject& root) {
-    UI::RectTransform* r = Root(root, {84, 84});
+    UI::RectTransform* r = Root(root, {64, 64});
     auto* bubble = root.AddComponent<EmojiUI>();
-    UI::RectTransform* back = UIBuild::Rect("Back", r->transform(), {0.5f, 0.5f}, {}, {84, 84});
+    UI::RectTransform* back = UIBuild::Rect("Back", r->transform(), {0.5f, 0.5f}, {}, {64, 64});
     UIBuild::AddImage(back, Color(1, 1, 1, 0.9f), UI::ImageShape::Circle);
     UIBuild::AddImage(UIBuild::Stretch("Rim", back->transform()), kInk, UI::ImageShape::Circle)->borderWidth =
         3;
     bubble->emojiImage =
-        UIBuild::AddSprite(UIBuild::Stretch("Emoji", r->transform(), 10), UI::SpriteNames::EmojiHappy);
+        UIBuild::AddSprite(UIBuild::Stretch("Emoji", r->transform(), 7), UI::SpriteNames::EmojiHappy);
     const UI::SpriteAtlas& atlas = UI::SpriteAtlas::Default();
     bubble->emojiSprites = {atlas.Find(UI::SpriteNames::EmojiHappy), atlas.Find(UI::SpriteNames::Coin),
                             atlas.Find(UI::SpriteNames::EmojiAngry)};
