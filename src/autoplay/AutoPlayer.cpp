@@ -330,6 +330,11 @@ void AutoPlayer::Tick(float dt) {
     thinkSeconds += dt;
 
     GameObject* go = place.Get();
+    if (job == Job::Buy && go)
+        if (auto* zone = go->GetComponent<BuyZone>(); zone && zone->IsBought()) {
+            Engine::Log::Info("AutoPlayer: bought {} at {:.1f} s", go->name(), Engine::Time::timeAsDouble());
+            job = Job::None;
+        }
     const bool standing = go && InArea(go, at);
     if (standing) standSeconds += dt;
 
