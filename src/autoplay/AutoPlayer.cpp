@@ -38,8 +38,11 @@ constexpr float kThinkInterval = 0.2f;
 constexpr float kWalkLimit = 15.0f;
 // The longest stand at one place before looking around again.
 constexpr float kStandLimit = 12.0f;
-// How far inside a trading area the player's centre must be to count as standing in it.
-constexpr float kAreaMargin = 0.15f;
+// The player's body (a capsule of radius 0.5) is in an area while its centre is this close outside
+// it; the rest of the radius is slack, so a centre on the area's edge still trades.
+constexpr float kAreaReach = 0.2f;
+// How long the player may take from an area's edge to its middle.
+constexpr float kSettleSeconds = 0.6f;
 // A money heap worth a detour.
 constexpr int kHeapWorthCollecting = 6;
 // Shelves below this share of their capacity want goods even with nobody waiting at them.
@@ -60,7 +63,7 @@ bool InArea(const GameObject* go, Vector3 p) {
     const Engine::WorldShape s = box->GetWorldShape();
     const Vector3 d = p - s.center;
     for (int i : {0, 2})
-        if (std::fabs(Vector3::Dot(d, s.axis[i])) > s.halfExtents[i] - kAreaMargin) return false;
+        if (std::fabs(Vector3::Dot(d, s.axis[i])) > s.halfExtents[i] + kAreaReach) return false;
     return true;
 }
 
@@ -336,6 +339,8 @@ void AutoPlayer::Tick(float dt) {
             job = Job::None;
         }
     const bool standing = go && InArea(go, at);
+    if (!standing && jobSeconds > kWalkLimit && go)
+        Engine::Log::Debug("AutoPlayer: gave up walking to {} from ({:.1f}, {:.1f})", go->name(), at.x, at.z);
     if (standing) standSeconds += dt;
 
     if (job == Job::None || (standing && Done(standSeconds)) || !go || !go->activeInHierarchy() ||
@@ -362,8 +367,9 @@ void AutoPlayer::Tick(float dt) {
         walker.Update(surface->World().Mesh(), at, dt);
         return;
     }
-    if (InArea(go, at)) {
-        // In the area: stand still while the station trades.
+    // In the area: walk on to its middle (out of the way of customers at its edge), then stand
+    // still while the station trades. A middle that cannot be reached is given up for the edge.
+    if (standing && (walker.HasArrived() || standSeconds > kSettleSeconds)) {
         walker.ClearTarget();
         walker.Update(surface->World().Mesh(), at, dt);
         return;

@@ -80,7 +80,8 @@ bool StickWalker::Plan(const Engine::NavMesh& mesh, Engine::Vector3 position) {
     const dtQueryFilter* filter = mesh.WalkFilter();
     if (!query || !filter) return false;
 
-    const float near[3] = {1.0f, 2.0f, 1.0f};
+    // Wide enough to find the floor from inside a station that just appeared around the player.
+    const float near[3] = {3.0f, 2.0f, 3.0f};
     const float far[3] = {options.searchHalfExtent, 2.0f, options.searchHalfExtent};
     const float start[3] = {position.x, position.y, position.z};
     const float end[3] = {target.x, target.y, target.z};
