@@ -390,7 +390,7 @@ void AutoPlayer::Tick(float dt) {
             job = Job::None;
         }
     const bool standing = go && InArea(go, at);
-    if (!standing && jobSeconds > kWalkLimit && go)
+    if (!standing && jobSeconds > kWalkLimit && go && job != Job::None)
         Engine::Log::Debug("AutoPlayer: gave up walking to {} from ({:.1f}, {:.1f})", go->name(), at.x, at.z);
     if (standing) standSeconds += dt;
 
