@@ -12,6 +12,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
+#include "platform/nav/NavMeshObstacle.h"
 #include "platform/nav/NavMeshSurface.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/PrefsStore.h"
@@ -368,7 +369,8 @@ bool ScenarioRunner::Expect(const ScenarioStep& step) {
             }
             case Check::Subject::Active:
             case Check::Subject::Scale:
-            case Check::Subject::Count: {
+            case Check::Subject::Count:
+            case Check::Subject::Obstacles: {
                 Engine::GameObject* go = FindObject(check.name);
                 if (!go) {
                     problem = "there is no object named \"" + check.name + "\"";
@@ -376,6 +378,16 @@ bool ScenarioRunner::Expect(const ScenarioStep& step) {
                     found = go->activeInHierarchy();
                 } else if (check.subject == Check::Subject::Scale) {
                     found = go->transform()->localScale().x;
+                } else if (check.subject == Check::Subject::Obstacles) {
+                    // In force: every obstacle under the object enabled and in the scene.
+                    std::vector<Engine::NavMeshObstacle*> obstacles;
+                    go->GetComponentsInChildren(obstacles, true);
+                    bool all = !obstacles.empty();
+                    for (auto* o : obstacles) all = all && o->isActiveAndEnabled();
+                    if (obstacles.empty())
+                        problem = "\"" + check.name + "\" has no navigation obstacles";
+                    else
+                        found = all;
                 } else {
                     auto* container = go->GetComponent<ProductContainer>();
                     if (!container) container = go->GetComponentInChildren<ProductContainer>(true);
