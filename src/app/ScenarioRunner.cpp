@@ -344,11 +344,13 @@ bool ScenarioRunner::Press(const ScenarioStep& step) {
                                (hit ? "\"" + hit->name() + "\"" : std::string("nothing")));
     bool clicked = false;
     auto token = button->onClick.Add([&clicked] { clicked = true; });
+    // The click may close the screen the button is on: hold it by handle across the frames.
+    Engine::Ref<Engine::UI::Button> pressed(button);
     events.QueuePointerDown(kPressPointer, at);
     Frame();
     events.QueuePointerUp(kPressPointer, at);
     Frame();
-    if (Engine::UI::Button* still = go->GetComponent<Engine::UI::Button>()) still->onClick.Remove(token);
+    if (Engine::UI::Button* still = pressed.Get()) still->onClick.Remove(token);
     if (!clicked) return Fail(&step, "the button \"" + step.target + "\" did not take the click");
     return true;
 }
