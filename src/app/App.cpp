@@ -14,6 +14,7 @@
 #include "app/RunRecorder.h"
 #include "app/Scenario.h"
 #include "app/ScenarioRunner.h"
+#include "autoplay/AutoPlayer.h"
 #include "platform/EngineSystems.h"
 #include "platform/outside/OutsideServices.h"
 #include "platform/audio/AudioDevice.h"
@@ -41,6 +42,9 @@ std::string RunSummary::ToJson() const {
 struct Game::State {
     FirstScene scene;
     std::unique_ptr<Engine::AudioDevice> audioDevice;
+    std::unique_ptr<AutoPlayer> autoPlayer;
+    // What the store said just before it closed; the summary of a finished run reads this.
+    std::optional<RunSummary> atClose;
 };
 
 void Game::SetAudioDevice(std::unique_ptr<Engine::AudioDevice> device) { state->audioDevice = std::move(device); }
@@ -105,6 +109,13 @@ bool Game::Start(std::string& error) {
     Engine::OutsideServices::Configure(outside);
     Engine::DevMode::SetEnabled(opts.dev);
     if (!state->scene.Open(opts, std::move(state->audioDevice), error)) return false;
+    if (opts.autoplay) {
+        // The brain sets the stick in the input phase, so the player reads it the same frame.
+        state->autoPlayer = std::make_unique<AutoPlayer>();
+        Engine::Runtime::Get().AddHook(Engine::FramePhase::Input, [ap = state->autoPlayer.get()] {
+            ap->Tick(Engine::Time::deltaTime());
+        });
+    }
     started = true;
     return true;
 }
@@ -118,12 +129,14 @@ void Game::Quit() {
     if (!started || quit) return;
     quit = true;
     Engine::Runtime::Get().Quit();
+    state->atClose = Summary();
     state->scene.Close();
 }
 
 double Game::gameSeconds() const { return Engine::Time::timeAsDouble(); }
 
 RunSummary Game::Summary() const {
+    if (state->atClose) return *state->atClose;
     RunSummary s;
     s.seconds = Engine::Time::timeAsDouble();
     s.frames = frameCount;
@@ -180,12 +193,6 @@ int RunApp(int argc, char** argv, const FrontendFactory& frontendFactory) {
     if (o.help) {
         std::cout << UsageText();
         return 0;
-    }
-    for (auto [flag, given] : {std::pair{"--autoplay", o.autoplay}}) {
-        if (given) {
-            std::cerr << "aisles: " << flag << " is not available in this build yet\n";
-            return 2;
-        }
     }
     // A scenario is read whole before anything starts: a mistake in it is a usage error.
     std::optional<Scenario> scenario;

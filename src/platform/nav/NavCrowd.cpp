@@ -136,12 +136,14 @@ struct NavCrowd::Impl {
         p.collisionQueryRange = a.radius * 8.0f;
         p.pathOptimizationRange = a.radius * 30.0f;
         const bool steered = a.control == NavAgentControl::Crowd;
-        p.separationWeight = steered ? 2.0f : 0.0f;
-        p.updateFlags = steered
-                            ? static_cast<unsigned char>(DT_CROWD_ANTICIPATE_TURNS |
-                                                         DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
-                                                         DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO)
-                            : 0;
+        // No separation force: it pushes apart every agent within the query range (eight radii),
+        // so agents sharing a goal (customers leaving by one exit) hold each other off it for
+        // good. Avoidance alone keeps them from walking into each other.
+        p.separationWeight = 0.0f;
+        p.updateFlags =
+            steered ? static_cast<unsigned char>(DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE |
+                                                 DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO)
+                    : 0;
         p.obstacleAvoidanceType =
             static_cast<unsigned char>(Mathf::Clamp(mesh.Settings().avoidanceQuality, 0, 3));
         p.queryFilterType = 0;
