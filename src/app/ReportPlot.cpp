@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace Aisles {
 
@@ -165,15 +168,33 @@ std::string RenderReportSvg(const json& report) {
             << "\" fill=\"#e53935\" font-size=\"11\">restart</text></g>\n";
     }
 
-    // The series.
+    // The series. Counts step at the moments the events happened (customers paying, zones bought),
+    // not at the samples around them.
+    const json customersAt = report.contains("customersServedAt") ? report["customersServedAt"] : empty;
+    const double endTime = timeline.empty() ? 0 : timeline.back().at("time").get<double>();
     for (const Series& series : kSeries) {
+        std::vector<std::pair<double, double>> points;
+        const std::string field = series.field;
+        if (field == "customersServed" && !timeline.empty()) {
+            double count = timeline.front().at(series.field).get<double>();
+            points.push_back({timeline.front().at("time").get<double>(), count});
+            for (const json& t : customersAt) points.push_back({t.get<double>(), ++count});
+            points.push_back({endTime, count});
+        } else if (field == "zonesBought" && !timeline.empty()) {
+            double count = timeline.front().at(series.field).get<double>();
+            points.push_back({timeline.front().at("time").get<double>(), count});
+            for (const json& p : purchases) points.push_back({p.at("time").get<double>(), ++count});
+            points.push_back({endTime, std::max(count, timeline.back().at(series.field).get<double>())});
+        } else {
+            for (const json& t : timeline)
+                points.push_back({t.at("time").get<double>(), t.at(series.field).get<double>()});
+        }
         svg << "<polyline class=\"" << series.field << "\" fill=\"none\" stroke=\"" << series.color
             << "\" stroke-width=\"2\" points=\"";
         bool first = true;
         double lastY = 0;
-        for (const json& s : timeline) {
-            const double px = x(s.at("time").get<double>());
-            const double v = s.at(series.field).get<double>();
+        for (auto [t, v] : points) {
+            const double px = x(t);
             const double py = series.rightAxis ? yRight(v) : yLeft(v);
             if (series.steps && !first) svg << Num(px) << "," << Num(lastY) << " ";
             svg << Num(px) << "," << Num(py) << " ";
@@ -189,7 +210,8 @@ std::string RenderReportSvg(const json& report) {
         svg << "<rect x=\"" << lx << "\" y=\"40\" width=\"14\" height=\"4\" fill=\"" << series.color << "\"/>"
             << "<text x=\"" << lx + 18 << "\" y=\"46\">" << series.title
             << (series.rightAxis ? " (right)" : "") << "</text>\n";
-        lx += 190;
+        // About 7 px a character at 12 px.
+        lx += 34 + 7.0 * (std::string(series.title).size() + (series.rightAxis ? 8 : 0));
     }
     svg << "</svg>\n";
     return svg.str();
