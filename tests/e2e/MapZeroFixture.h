@@ -98,6 +98,8 @@ inline int PriceOfOrders(const CustomerBot& c) {
 class MapZeroTest : public ::testing::Test {
 protected:
     static constexpr float kDt = 1.0f / 60.0f;
+    // The frame length; a long run may take longer frames, as a slower phone would.
+    float dt = kDt;
 
     void SetUp() override {
         char tmpl[] = "/tmp/aisles-e2e-XXXXXX";
@@ -110,10 +112,12 @@ protected:
     }
 
     // Store values written before the game opens the save.
-    void Preset(const std::map<std::string, int>& ints) {
+    void Preset(const std::map<std::string, int>& ints,
+                const std::map<std::string, std::string>& texts = {}) {
         Engine::PrefsStore store;
         ASSERT_TRUE(store.Open(saveDir));
         for (const auto& [key, value] : ints) store.SetInt(key, value);
+        for (const auto& [key, value] : texts) store.SetString(key, value);
         store.Close();
     }
 
@@ -140,16 +144,16 @@ protected:
 
     // One frame; `each` (if set) runs after every frame of every helper below.
     void Frame() {
-        realTime += kDt;
-        game->Tick(kDt, realTime);
+        realTime += dt;
+        game->Tick(dt, realTime);
         if (each) each();
     }
     void RunFor(float seconds) {
-        int n = static_cast<int>(std::lround(seconds / kDt));
+        int n = static_cast<int>(std::lround(seconds / dt));
         for (int i = 0; i < n; ++i) Frame();
     }
     bool RunUntil(const std::function<bool()>& done, float maxSeconds) {
-        int n = static_cast<int>(std::lround(maxSeconds / kDt));
+        int n = static_cast<int>(std::lround(maxSeconds / dt));
         for (int i = 0; i < n; ++i) {
             if (done()) return true;
             Frame();
@@ -238,7 +242,7 @@ protected:
                     // The stick is turned by the camera's yaw on its way to the mover: undo it.
                     Vector3 d = Engine::Quaternion::Euler(0, -PlayerMover::kCameraYaw, 0) * (to / distance);
                     float speed = GetPlayer()->mover->MovementSpeed();
-                    float push = std::min(1.0f, distance / (speed * kDt));
+                    float push = std::min(1.0f, distance / (speed * dt));
                     Engine::Input::SetVirtualStick({d.x * push, d.z * push});
                     return false;
                 },
