@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "MartLayout.h"
 #include "platform/core/Log.h"
 #include "platform/nav/NavWorld.h"
 
@@ -17,14 +18,7 @@ constexpr float kDt = 1.0f / 60.0f;
 // 40 x 60 floor, 20 shelves in five columns, two desks, and a back wall across the left half with
 // a doorway in it (the right half stays open, so a closed door means a detour, not a dead end).
 NavMeshBuildInput Supermarket() {
-    NavMeshBuildInput in;
-    in.AddFloorRect({0, 0, 0}, {40, 60});
-    for (int col = 0; col < 5; ++col)
-        for (int row = 0; row < 4; ++row)
-            in.AddObstacle(
-                {{-14.0f + 7.0f * static_cast<float>(col), 1, -18.0f + 12.0f * static_cast<float>(row)},
-                 {0.6f, 1, 4.0f},
-                 0});
+    NavMeshBuildInput in = BenchMart::Shelves();
     in.AddObstacle({{-12, 0.5f, 27}, {3, 0.5f, 0.8f}, 0});
     in.AddObstacle({{12, 0.5f, 27}, {3, 0.5f, 0.8f}, 15});
     in.AddObstacle({{-11, 1.5f, 24}, {9, 1.5f, 0.2f}, 0});
@@ -32,21 +26,7 @@ NavMeshBuildInput Supermarket() {
     return in;
 }
 
-// Small deterministic generator for spawn and goal points.
-struct Lcg {
-    std::uint32_t state;
-    float Next(float lo, float hi) {
-        state = state * 1664525u + 1013904223u;
-        return lo + (hi - lo) * static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
-    }
-};
-
-Vector3 AislePoint(Lcg& rng, bool north) {
-    // Between the shelf columns, at either end of the store.
-    const float x =
-        -17.5f + 7.0f * static_cast<float>(static_cast<int>(rng.Next(0, 5.99f))) + rng.Next(-1.5f, 1.5f);
-    return {x, 0, north ? rng.Next(25.5f, 28.5f) : rng.Next(-28.5f, -25.5f)};
-}
+using BenchMart::Lcg;
 
 void BM_BuildSupermarketMesh(benchmark::State& state) {
     Log::SetEnabled(false);
@@ -73,9 +53,10 @@ struct CrowdScene {
         world.Build(Supermarket(), settings);
         for (int i = 0; i < count; ++i) {
             bool goingNorth = i % 2 == 0;
-            NavAgentId id = world.Crowd().AddAgent(AislePoint(rng, !goingNorth), 0.4f, 2.0f, 3.5f, 8.0f);
+            NavAgentId id =
+                world.Crowd().AddAgent(BenchMart::AisleEnd(rng, !goingNorth), 0.4f, 2.0f, 3.5f, 8.0f);
             world.Crowd().SetStoppingDistance(id, 0.3f);
-            world.Crowd().SetDestination(id, AislePoint(rng, goingNorth));
+            world.Crowd().SetDestination(id, BenchMart::AisleEnd(rng, goingNorth));
             agents.push_back(id);
             north.push_back(goingNorth);
         }
@@ -86,7 +67,7 @@ struct CrowdScene {
         for (size_t i = 0; i < agents.size(); ++i)
             if (world.Crowd().HasArrived(agents[i])) {
                 north[i] = !north[i];
-                world.Crowd().SetDestination(agents[i], AislePoint(rng, north[i]));
+                world.Crowd().SetDestination(agents[i], BenchMart::AisleEnd(rng, north[i]));
             }
     }
 };

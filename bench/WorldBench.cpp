@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "MartLayout.h"
 #include "platform/EngineSystems.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -23,31 +24,10 @@ constexpr float kDt = 1.0f / 60.0f;
 constexpr int kAgents = 50;
 
 NavMeshBuildInput Mart() {
-    NavMeshBuildInput in;
-    in.AddFloorRect({0, 0, 0}, {40, 60});
-    for (int col = 0; col < 5; ++col)
-        for (int row = 0; row < 4; ++row)
-            in.AddObstacle(
-                {{-14.0f + 7.0f * static_cast<float>(col), 1, -18.0f + 12.0f * static_cast<float>(row)},
-                 {0.6f, 1, 4.0f},
-                 0});
-    return in;
+    return BenchMart::Shelves();
 }
 
-struct Lcg {
-    std::uint32_t state;
-    float Next(float lo, float hi) {
-        state = state * 1664525u + 1013904223u;
-        return lo + (hi - lo) * static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
-    }
-};
-
-// In an aisle at the north or south end of the mart.
-Vector3 EndPoint(Lcg& rng, bool north) {
-    const float x =
-        -17.5f + 7.0f * static_cast<float>(static_cast<int>(rng.Next(0, 5.99f))) + rng.Next(-1.5f, 1.5f);
-    return {x, 0, north ? rng.Next(25.5f, 28.5f) : rng.Next(-28.5f, -25.5f)};
-}
+using BenchMart::Lcg;
 
 void BM_AgentComponentsCrossingTheMart(benchmark::State& state) {
     Log::SetEnabled(false);
@@ -62,11 +42,11 @@ void BM_AgentComponentsCrossingTheMart(benchmark::State& state) {
     for (int i = 0; i < kAgents; ++i) {
         const bool startNorth = i % 2 == 0;
         auto* go = GameObject::Create("Bot", nullptr, false);
-        go->transform()->SetPosition(EndPoint(rng, startNorth));
+        go->transform()->SetPosition(BenchMart::AisleEnd(rng, startNorth));
         auto* a = go->AddComponent<NavMeshAgent>();
         a->SetStoppingDistance(0.5f);
         go->SetActive(true);
-        a->SetDestination(EndPoint(rng, !startNorth));
+        a->SetDestination(BenchMart::AisleEnd(rng, !startNorth));
         agents.push_back(a);
         north.push_back(!startNorth);
     }
@@ -79,7 +59,7 @@ void BM_AgentComponentsCrossingTheMart(benchmark::State& state) {
             NavMeshAgent* a = agents[static_cast<size_t>(i)];
             if (a->pathPending() || a->remainingDistance() > 0.6f) continue;
             north[static_cast<size_t>(i)] = !north[static_cast<size_t>(i)];
-            a->SetDestination(EndPoint(rng, north[static_cast<size_t>(i)]));
+            a->SetDestination(BenchMart::AisleEnd(rng, north[static_cast<size_t>(i)]));
             ++arrivals;
         }
     }
@@ -99,9 +79,9 @@ void BM_BareCrowdCrossingTheMart(benchmark::State& state) {
     std::vector<bool> north;
     for (int i = 0; i < kAgents; ++i) {
         const bool startNorth = i % 2 == 0;
-        NavAgentId id = world.Crowd().AddAgent(EndPoint(rng, startNorth), 0.4f, 2.0f, 3.5f, 8.0f);
+        NavAgentId id = world.Crowd().AddAgent(BenchMart::AisleEnd(rng, startNorth), 0.4f, 2.0f, 3.5f, 8.0f);
         world.Crowd().SetStoppingDistance(id, 0.5f);
-        world.Crowd().SetDestination(id, EndPoint(rng, !startNorth));
+        world.Crowd().SetDestination(id, BenchMart::AisleEnd(rng, !startNorth));
         ids.push_back(id);
         north.push_back(!startNorth);
     }
@@ -112,7 +92,7 @@ void BM_BareCrowdCrossingTheMart(benchmark::State& state) {
             NavAgentId id = ids[static_cast<size_t>(i)];
             if (world.Crowd().PathPending(id) || world.Crowd().RemainingDistance(id) > 0.6f) continue;
             north[static_cast<size_t>(i)] = !north[static_cast<size_t>(i)];
-            world.Crowd().SetDestination(id, EndPoint(rng, north[static_cast<size_t>(i)]));
+            world.Crowd().SetDestination(id, BenchMart::AisleEnd(rng, north[static_cast<size_t>(i)]));
         }
     }
     state.counters["agents"] = kAgents;

@@ -7,9 +7,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "app/FirstScene.h"
+#include "app/RunRecorder.h"
+#include "app/Scenario.h"
+#include "app/ScenarioRunner.h"
+#include "autoplay/AutoPlayer.h"
 #include "platform/EngineSystems.h"
 #include "platform/outside/OutsideServices.h"
 #include "platform/audio/AudioDevice.h"
@@ -37,6 +42,9 @@ std::string RunSummary::ToJson() const {
 struct Game::State {
     FirstScene scene;
     std::unique_ptr<Engine::AudioDevice> audioDevice;
+    std::unique_ptr<AutoPlayer> autoPlayer;
+    // What the store said just before it closed; the summary of a finished run reads this.
+    std::optional<RunSummary> atClose;
 };
 
 void Game::SetAudioDevice(std::unique_ptr<Engine::AudioDevice> device) { state->audioDevice = std::move(device); }
@@ -65,6 +73,8 @@ bool PrepareSaveDir(const std::string& dir, std::string& error) {
     return true;
 }
 
+}  // namespace
+
 std::string ResolveDataDir(const Options& o) {
     if (!o.dataDir.empty()) return o.dataDir;
     // Shipped data sits next to the executable's build folder or in the source tree.
@@ -74,9 +84,9 @@ std::string ResolveDataDir(const Options& o) {
         for (fs::path p : {exe.parent_path() / "data", exe.parent_path().parent_path() / "data"})
             if (fs::is_directory(p / "catalogue") || fs::is_directory(p / "maps")) return p.string();
     }
-    return Engine::Paths::DataDir();
+    // Not DataDir(): an earlier game in this process may have pointed it elsewhere.
+    return Engine::Paths::DefaultDataDir();
 }
-}  // namespace
 
 bool Game::Start(std::string& error) {
     Engine::ResetEngineSystems();
@@ -99,6 +109,13 @@ bool Game::Start(std::string& error) {
     Engine::OutsideServices::Configure(outside);
     Engine::DevMode::SetEnabled(opts.dev);
     if (!state->scene.Open(opts, std::move(state->audioDevice), error)) return false;
+    if (opts.autoplay) {
+        // The brain sets the stick in the input phase, so the player reads it the same frame.
+        state->autoPlayer = std::make_unique<AutoPlayer>();
+        Engine::Runtime::Get().AddHook(Engine::FramePhase::Input, [ap = state->autoPlayer.get()] {
+            ap->Tick(Engine::Time::deltaTime());
+        });
+    }
     started = true;
     return true;
 }
@@ -112,12 +129,14 @@ void Game::Quit() {
     if (!started || quit) return;
     quit = true;
     Engine::Runtime::Get().Quit();
+    state->atClose = Summary();
     state->scene.Close();
 }
 
 double Game::gameSeconds() const { return Engine::Time::timeAsDouble(); }
 
 RunSummary Game::Summary() const {
+    if (state->atClose) return *state->atClose;
     RunSummary s;
     s.seconds = Engine::Time::timeAsDouble();
     s.frames = frameCount;
@@ -175,10 +194,13 @@ int RunApp(int argc, char** argv, const FrontendFactory& frontendFactory) {
         std::cout << UsageText();
         return 0;
     }
-    for (auto [flag, given] : {std::pair{"--autoplay", o.autoplay}, std::pair{"--scenario", !o.scenario.empty()},
-                               std::pair{"--report", !o.report.empty()}}) {
-        if (given) {
-            std::cerr << "aisles: " << flag << " is not available in this build yet\n";
+    // A scenario is read whole before anything starts: a mistake in it is a usage error.
+    std::optional<Scenario> scenario;
+    if (!o.scenario.empty()) {
+        try {
+            scenario = LoadScenario(o.scenario);
+        } catch (const ScenarioError& e) {
+            std::cerr << "aisles: " << e.what() << "\n";
             return 2;
         }
     }
@@ -197,6 +219,42 @@ int RunApp(int argc, char** argv, const FrontendFactory& frontendFactory) {
     }
 
     auto wallStart = std::chrono::steady_clock::now();
+    auto wallMs = [&wallStart] {
+        return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now() - wallStart)
+                                     .count());
+    };
+    auto writeReport = [&o](const RunRecorder& recorder, const RunSummary& s) {
+        std::string err;
+        if (o.report.empty() || recorder.Write(o.report, s, err)) return true;
+        std::cerr << "aisles: report: " << err << "\n";
+        return false;
+    };
+
+    if (scenario) {
+        std::function<bool()> afterFrame;
+        if (frontend)
+            afterFrame = [&frontend] {
+                if (!frontend->PumpEvents()) return false;
+                frontend->DrawFrame();
+                return true;
+            };
+        ScenarioRunner runner(std::move(*scenario), o, afterFrame);
+        ScenarioRunner::Outcome outcome = runner.Run();
+        if (frontend) frontend->Close();
+        RunSummary s = runner.Summary();
+        s.wallMs = wallMs();
+        if (outcome == ScenarioRunner::Outcome::Malformed) {
+            std::cerr << "aisles: " << runner.Message() << "\n";
+            return 2;
+        }
+        if (outcome == ScenarioRunner::Outcome::Failed)
+            std::cerr << "aisles: scenario failed: " << runner.Message() << "\n";
+        std::cout << s.ToJson() << std::endl;
+        bool written = writeReport(runner.Recorder(), s);
+        return outcome == ScenarioRunner::Outcome::Passed && written ? 0 : 1;
+    }
+
     Game game(o);
     if (frontend) game.SetAudioDevice(frontend->CreateAudioDevice());
     std::string error;
@@ -205,13 +263,17 @@ int RunApp(int argc, char** argv, const FrontendFactory& frontendFactory) {
         if (frontend) frontend->Close();
         return 1;
     }
+    RunRecorder recorder;
+    if (!o.report.empty()) recorder.Attach();
     int rc = frontend ? RunWindowed(game, *frontend) : RunHeadless(game);
+    recorder.Detach();
+    // Read before the quit closes the store.
+    RunSummary s = game.Summary();
     game.Quit();
     if (frontend) frontend->Close();
-    RunSummary s = game.Summary();
-    s.wallMs = static_cast<long>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - wallStart).count());
+    s.wallMs = wallMs();
     std::cout << s.ToJson() << std::endl;
+    if (!writeReport(recorder, s) && rc == 0) rc = 1;
     return rc;
 }
 

@@ -6,7 +6,6 @@
 #include "app/CommandLine.h"
 #include "platform/audio/AudioDevice.h"
 
-
 namespace Aisles {
 
 // What a finished run reports on its last stdout line.
@@ -41,6 +40,9 @@ using FrontendFactory = std::function<std::unique_ptr<Frontend>()>;
 // Parses the command line, runs the game and returns the exit code: 0 on success, 1 on a
 // runtime failure (a failed scenario, an unusable save folder), 2 on a usage error.
 int RunApp(int argc, char** argv, const FrontendFactory& frontend = {});
+
+// The data folder a run uses: --data-dir, else the one next to the executable, else the source tree's.
+std::string ResolveDataDir(const Options& options);
 
 // Runs a configured game without a window, as the tests and the headless mode do.
 class Game {

@@ -29,8 +29,8 @@ std::string UsageText() {
            "  --data-dir DIR         use another data folder (maps, templates, catalogues)\n"
            "  --remote-config FILE   remote settings file\n"
            "  --autoplay             the built-in player brain plays\n"
-           "  --scenario FILE        run a scenario file; exit 1 if an expectation fails\n"
-           "  --report FILE          write a JSON report of the run\n"
+           "  --scenario FILE        run a scenario file (needs --save-dir); exit 1 if an expectation fails\n"
+           "  --report FILE          write a JSON report of the run, and its plot as FILE with .svg\n"
            "  --screenshot FILE      in a window, save a PNG of the frame drawn at --at S\n"
            "  --at S                 game time of the screenshot\n"
            "  --log-level L          trace, debug, info, warn, error or off\n"
@@ -102,6 +102,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if (!o.screenshot.empty() && !o.screenshotAt) return fail("--screenshot needs --at S (the game time to capture)");
     if (o.screenshotAt && o.screenshot.empty()) return fail("--at needs --screenshot FILE");
     if (!o.screenshot.empty() && o.headless) return fail("--screenshot needs a window; drop --headless");
+    if (!o.scenario.empty()) {
+        // Its presets are written into the store, so it never runs on the player's own save.
+        if (o.saveDir.empty()) return fail("--scenario needs --save-dir DIR (its presets go into that store)");
+        if (o.seconds) return fail("--scenario runs as long as its steps; drop --seconds");
+        if (o.autoplay) return fail("--scenario and --autoplay both steer the player; choose one");
+    }
     return r;
 }
 

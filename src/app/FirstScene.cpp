@@ -29,6 +29,7 @@
 #include "state/map/MapFile.h"
 #include "state/map/MapKinds.h"
 #include "state/map/MapNavigation.h"
+#include "ui/AdOverlayScreen.h"
 #include "ui/GUIController.h"
 #include "ui/GuiTemplates.h"
 
@@ -149,6 +150,8 @@ bool FirstScene::Open(const Options& options, std::unique_ptr<Engine::AudioDevic
     poolObject->SetActive(true);
 
     if (!AudioManager::Create(nullptr, std::move(audioDevice), error)) return false;
+    // In a window adverts are drawn; headless they close by themselves.
+    if (!options.headless) AdOverlayScreen::Create();
     API::CreateServiceManagers();
 
     if (options.map) {

@@ -12,15 +12,7 @@ using nlohmann::json;
 
 namespace {
 
-// Where in the file an entry is, for messages: `products[2] (ID 3).Price`.
-struct Where {
-    const std::string& file;
-    std::string path;
-    [[noreturn]] void Fail(const std::string& problem) const {
-        throw CatalogueError(file + ": " + (path.empty() ? std::string() : path + ": ") + problem);
-    }
-    Where At(const std::string& key) const { return {file, path.empty() ? key : path + "." + key}; }
-};
+using Where = CataloguePath;
 
 constexpr const char* kFields[] = {"ID",       "Name",      "Price", "Avatar",
                                    "Template", "Primitive", "Color", "Money"};

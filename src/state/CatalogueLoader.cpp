@@ -13,20 +13,7 @@ using nlohmann::json;
 
 namespace {
 
-// Where in a file an entry is, for messages: `hats[2] ("hat_crown")`.
-struct Where {
-    const std::string& file;
-    std::string path;
-    [[noreturn]] void Fail(const std::string& problem) const {
-        throw CatalogueError(file + ": " + (path.empty() ? std::string() : path + ": ") + problem);
-    }
-    Where At(const std::string& key) const { return {file, path.empty() ? key : path + "." + key}; }
-    Where At(size_t index, const std::string& id = {}) const {
-        std::string p = path + "[" + std::to_string(index) + "]";
-        if (!id.empty()) p += " (\"" + id + "\")";
-        return {file, p};
-    }
-};
+using Where = CataloguePath;
 
 json ParseJson(std::string_view text, const std::string& file) {
     try {

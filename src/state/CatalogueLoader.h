@@ -6,19 +6,14 @@
 // and checks it. Anything wrong stops the load with a CatalogueError naming the file, the entry and
 // the problem. docs/catalogue-format.md describes the files.
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "state/CatalogueError.h"
 #include "state/ItemData.h"
 
 class DataManager;
-
-class CatalogueError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 struct Catalogue {
     int defaultCoin = 0;

@@ -11,6 +11,7 @@
 #include "platform/ui/Joystick.h"
 #include "platform/ui/SafeArea.h"
 #include "platform/ui/SpriteAtlas.h"
+#include "ui/AdBannerStrip.h"
 #include "ui/CoinBar.h"
 #include "ui/GuiName.h"
 #include "ui/InterAdsWaiter.h"
@@ -139,6 +140,7 @@ void BuildPlayGUI(Engine::GameObject& root) {
 
     UI::RectTransform* safe = UIBuild::Stretch("SafeArea", root.transform());
     safe->gameObject()->AddComponent<UI::SafeArea>();
+    safe->gameObject()->AddComponent<BannerClearance>();  // the buttons stay clear of a banner
 
     // The coin pill, top centre.
     UI::RectTransform* pill = UIBuild::Rect("CoinBar", safe->transform(), {0.5f, 1}, {0, -28}, {300, 84});
@@ -178,24 +180,53 @@ void BuildPlayGUI(Engine::GameObject& root) {
     hud->carStayingTimeText = UIBuild::AddText(carTime, "00:00", 28, Color::white(), 3);
     hud->CarButton->gameObject()->SetActive(false);  // until a car customer comes in
 
-    // The interstitial countdown: a dimmed screen with a draining ring.
+    // The interstitial countdown: a dimmed screen and a card above the player, "Ad in 2...", with
+    // a draining ring. Presses fall through to the HUD, which refuses the screens that would
+    // cover the advert and still opens the settings.
     UI::RectTransform* overlay = UIBuild::Stretch("AdsWaiter", root.transform());
-    UIBuild::AddImage(overlay, Color(0, 0, 0, 0.55f));
-    UI::RectTransform* ring = UIBuild::Rect("Ring", overlay->transform(), {0.5f, 0.5f}, {}, {180, 180});
-    UI::Image* ringImage = UIBuild::AddImage(ring, Color::Hex(0xFFD23F), UI::ImageShape::Circle);
-    ringImage->borderWidth = 16;
+    UIBuild::AddImage(overlay, Color(0, 0, 0, 0.45f))->raycastTarget = false;
+    UI::RectTransform* card = UIBuild::Rect("Card", overlay->transform(), {0.5f, 0.73f}, {}, {440, 300});
+    UI::RectTransform* cardShadow =
+        UIBuild::Rect("Shadow", card->transform(), {0.5f, 0.5f}, {0, -8}, {448, 308});
+    UI::Image* cardShadowImage =
+        UIBuild::AddImage(cardShadow, Color(0, 0, 0, 0.4f), UI::ImageShape::RoundedRectangle, 44);
+    cardShadowImage->softness = 16;
+    cardShadowImage->raycastTarget = false;
+    UI::RectTransform* cardBody = UIBuild::Stretch("Body", card->transform());
+    UIBuild::AddImage(cardBody, Color::Hex(0x1D2B53, 0.94f), UI::ImageShape::RoundedRectangle, 40)
+        ->raycastTarget = false;
+    UI::RectTransform* cardRim = UIBuild::Stretch("Rim", card->transform());
+    UI::Image* cardRimImage =
+        UIBuild::AddImage(cardRim, Color::Hex(0xFFD23F), UI::ImageShape::RoundedRectangle, 40);
+    cardRimImage->borderWidth = 5;
+    cardRimImage->raycastTarget = false;
+    UI::RectTransform* ring = UIBuild::Rect("Ring", card->transform(), {0.5f, 1}, {0, -26}, {150, 150});
+    UI::RectTransform* ringBack = UIBuild::Stretch("Track", ring->transform());
+    UI::Image* ringTrack = UIBuild::AddImage(ringBack, Color(1, 1, 1, 0.18f), UI::ImageShape::Circle);
+    ringTrack->borderWidth = 14;
+    ringTrack->raycastTarget = false;
+    UI::RectTransform* ringFill = UIBuild::Stretch("Fill", ring->transform());
+    UI::Image* ringImage = UIBuild::AddImage(ringFill, Color::Hex(0xFFD23F), UI::ImageShape::Circle);
+    ringImage->borderWidth = 14;
     ringImage->type = UI::ImageType::Filled;
     ringImage->fillMethod = UI::FillMethod::Radial360;
     ringImage->fillOrigin = UI::Origin360::Top;
     ringImage->raycastTarget = false;
-    UI::RectTransform* adText =
-        UIBuild::Rect("Text", overlay->transform(), {0.5f, 0.5f}, {0, -150}, {600, 60});
-    UIBuild::AddText(adText, "Ad break coming...", 40, Color::white(), 3);
+    UI::RectTransform* badge = UIBuild::Rect("Badge", ring->transform(), {0.5f, 0.5f}, {}, {78, 48});
+    UIBuild::AddImage(badge, Color::Hex(0xFFD23F), UI::ImageShape::RoundedRectangle, 12)->raycastTarget =
+        false;
+    UIBuild::AddText(UIBuild::Stretch("Text", badge->transform()), "AD", 30, Color::Hex(0x1D2B53), 0);
+    UI::RectTransform* adText = UIBuild::Rect("Text", card->transform(), {0.5f, 0}, {0, 34}, {420, 80});
+    UI::Text* countdownText = UIBuild::AddText(adText, "Ad in 2...", 56, Color::white(), 4);
     auto* waiter = root.AddComponent<InterAdsWaiter>();
     waiter->mainObject = overlay->gameObject();
     Engine::Ref<UI::Image> ringRef(ringImage);
-    waiter->progress = [ringRef](float v) {
+    Engine::Ref<UI::Text> textRef(countdownText);
+    Engine::Ref<InterAdsWaiter> waiterRef(waiter);
+    waiter->progress = [ringRef, textRef, waiterRef](float v) {
         if (ringRef) ringRef->fillAmount = v;
+        if (textRef && waiterRef)
+            textRef->SetText(InterAdsWaiter::CountdownText(v * waiterRef->timeWaitShow));
     };
     waiter->onMoveSource = &Player::OnMove;
     hud->adsWaiter = waiter;

@@ -1,6 +1,7 @@
 #include "ui/InterAdsWaiter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "platform/core/Time.h"
@@ -17,6 +18,12 @@ float InterAdsWaiter::GetTimeDelayShow(int n) {
     // From 12 requests on the floor holds; capping n keeps 5n from overflowing.
     int capped = std::min(n, 1000);
     return static_cast<float>(std::max(60, 120 - 5 * capped));
+}
+
+std::string InterAdsWaiter::CountdownText(float secondsLeft) {
+    // A hair of slack so a fill that lands a rounding error above a whole second reads that second.
+    int whole = static_cast<int>(std::ceil(secondsLeft - 1e-3f));
+    return "Ad in " + std::to_string(std::max(1, whole)) + "...";
 }
 
 int InterAdsWaiter::NumShowInter() {

@@ -8,6 +8,7 @@
 // countdown overlay) and `progress` (the overlay image's fill amount). Until the player exists
 // nothing raises the check, which is the same as a player standing still.
 #include <functional>
+#include <string>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
@@ -36,6 +37,10 @@ public:
     void ShowAds();
     // The movement check.
     void OnPlayerMove();
+
+    // What the overlay says with `secondsLeft` of the countdown to go: "Ad in 2...", counting
+    // whole seconds up, never below 1 while the countdown runs.
+    static std::string CountdownText(float secondsLeft);
 
     // 0 before the first request, then max(60, 120 - 5 n) seconds after n requests.
     static float GetTimeDelayShow(int numShowInter);

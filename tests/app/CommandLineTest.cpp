@@ -37,6 +37,9 @@ TEST(CommandLine, BadInputNamesTheOption) {
         {{"--screenshot", "a.png"}, "--at"},
         {{"--at", "3"}, "--screenshot"},
         {{"--headless", "--screenshot", "a.png", "--at", "1"}, "window"},
+        {{"--scenario", "a.json"}, "--save-dir"},
+        {{"--scenario", "a.json", "--save-dir", "/tmp/s", "--seconds", "5"}, "--seconds"},
+        {{"--scenario", "a.json", "--save-dir", "/tmp/s", "--autoplay"}, "--autoplay"},
     };
     for (const auto& c : cases) {
         auto r = ParseCommandLine(c.args);

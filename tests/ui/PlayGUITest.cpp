@@ -10,12 +10,14 @@
 #include "platform/scene/Camera.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "state/DataManager.h"
 #include "stations/TransformFollowerUI.h"
 #include "support/EngineFixture.h"
 #include "ui/CoinBar.h"
 #include "ui/GUIController.h"
 #include "ui/GuiTemplates.h"
+#include "ui/InterAdsWaiter.h"
 #include "ui/LoadingGUI.h"
 #include "ui/PlayGUI.h"
 
@@ -108,6 +110,45 @@ TEST_F(PlayGUITest, ScreenButtonsOpenTheirScreensExceptDuringTheInterstitialCoun
     hud->CarButton->onClick.Invoke();
     EXPECT_TRUE(Open("UpgradesGUI"));
     EXPECT_EQ(carOrders, 1);
+}
+
+TEST_F(PlayGUITest, TheCountdownShowsItsSecondsAndLetsPressesReachTheHudUnderIt) {
+    RegisterScreen("SettingGUI");
+    RegisterScreen("UpgradesGUI");
+    PlayGUI* hud = SpawnHud();
+    InterAdsWaiter* waiter = hud->adsWaiter.Get();
+    GameObject* overlay = waiter->mainObject.Get();
+    ASSERT_NE(overlay, nullptr);
+    Transform* textAt = overlay->transform()->Find("Card/Text");
+    ASSERT_NE(textAt, nullptr);
+    UI::Text* text = textAt->gameObject()->GetComponent<UI::Text>();
+    ASSERT_NE(text, nullptr);
+    auto tap = [](UI::Button* b) {
+        auto* r = UI::RectTransform::Ensure(b->gameObject());
+        r->SyncChain();
+        UI::EventSystem::Current().PointerDown(1, r->Geometry().center);
+        UI::EventSystem::Current().PointerUp(1, r->Geometry().center);
+    };
+
+    waiter->ShowAds();
+    Frame();
+    EXPECT_TRUE(overlay->activeInHierarchy());
+    EXPECT_EQ(text->text(), "Ad in 2...");
+    tap(hud->UpgradeButton.Get());
+    EXPECT_FALSE(Open("UpgradesGUI")) << "refused while the countdown runs";
+    RunFor(waiter->timeWaitShow / 2 + 0.1f);
+    EXPECT_EQ(text->text(), "Ad in 1...");
+    tap(hud->SettingButton.Get());
+    EXPECT_TRUE(Open("SettingGUI")) << "the overlay lets the press through to the settings button";
+    RunFor(waiter->timeWaitShow / 2);
+    EXPECT_FALSE(overlay->activeInHierarchy());
+}
+
+TEST(InterAdsWaiterText, CountsWholeSecondsUpAndNeverShowsZero) {
+    const std::pair<float, const char*> cases[] = {
+        {2, "Ad in 2..."},    {1.5f, "Ad in 2..."}, {1.0004f, "Ad in 1..."}, {1, "Ad in 1..."},
+        {0.2f, "Ad in 1..."}, {0, "Ad in 1..."},    {5, "Ad in 5..."}};
+    for (auto [left, text] : cases) EXPECT_EQ(InterAdsWaiter::CountdownText(left), text) << left;
 }
 
 TEST_F(PlayGUITest, TheJoystickSettingHidesItsDrawingButNotItsInput) {

@@ -5,10 +5,7 @@
 namespace Engine::Paths {
 namespace {
 std::string& DataSlot() {
-    static std::string dir = [] {
-        if (const char* env = std::getenv("AISLES_DATA_DIR"); env && *env) return std::string(env);
-        return std::string(AISLES_SOURCE_DIR) + "/data";
-    }();
+    static std::string dir = DefaultDataDir();
     return dir;
 }
 std::string& SaveSlot() {
@@ -17,6 +14,10 @@ std::string& SaveSlot() {
 }
 }  // namespace
 
+std::string DefaultDataDir() {
+    if (const char* env = std::getenv("AISLES_DATA_DIR"); env && *env) return std::string(env);
+    return std::string(AISLES_SOURCE_DIR) + "/data";
+}
 const std::string& DataDir() { return DataSlot(); }
 void SetDataDir(std::string dir) { DataSlot() = std::move(dir); }
 std::string DataFile(const std::string& relative) { return DataSlot() + "/" + relative; }

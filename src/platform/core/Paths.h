@@ -8,6 +8,8 @@ namespace Engine::Paths {
 // The data folder (maps, templates, catalogues, settings).
 const std::string& DataDir();
 void SetDataDir(std::string dir);
+// The data folder before any SetDataDir: AISLES_DATA_DIR, else the source tree's data/.
+std::string DefaultDataDir();
 // A file under the data folder: DataFile("catalogue/hats.json").
 std::string DataFile(const std::string& relative);
 

@@ -175,6 +175,7 @@ bool SdlFrontend::PumpEvents() {
         }
     }
     Screen::SetSize(window.DrawableWidth(), window.DrawableHeight());
+    pumped = Clock::now();
     // The game asks for a display that never dims during play.
     const bool keepAwake = Screen::sleepTimeout == SleepTimeout::NeverSleep;
     if (keepAwake != (SDL_IsScreenSaverEnabled() == SDL_FALSE)) {
@@ -206,13 +207,19 @@ void SdlFrontend::ReleaseKeys() {
 
 void SdlFrontend::DrawFrame() {
     if (!open) return;
+    // The game's frame runs between the event pump and this call, so that span is the simulation.
     Clock::time_point start = Clock::now();
+    auto seconds = [](Clock::time_point a, Clock::time_point b) {
+        return std::chrono::duration<double>(b - a).count();
+    };
     int w = window.DrawableWidth(), h = window.DrawableHeight();
     SceneRenderer::BuildFrame(frame, static_cast<float>(w), static_cast<float>(h));
+    Clock::time_point sceneBuilt = Clock::now();
     UI::UIRenderer::BuildUI(frame);
+    Clock::time_point uiBuilt = Clock::now();
     renderer.Render(frame, w, h);
     overlay->Draw(w, h, lastInterval);
-    double draw = std::chrono::duration<double>(Clock::now() - start).count();
+    Clock::time_point submitted = Clock::now();
     window.SwapBuffers();
 
     Clock::time_point now = Clock::now();
@@ -222,7 +229,10 @@ void SdlFrontend::DrawFrame() {
     for (FrameTimes* t : {&period, &run}) {
         ++t->frames;
         t->interval += interval;
-        t->draw += draw;
+        t->simulation += seconds(pumped, start);
+        t->scene += seconds(start, sceneBuilt);
+        t->ui += seconds(sceneBuilt, uiBuilt);
+        t->submit += seconds(uiBuilt, submitted);
         t->worst = std::max(t->worst, interval);
     }
     if (now - lastReport > std::chrono::seconds(10)) {
@@ -234,10 +244,14 @@ void SdlFrontend::DrawFrame() {
 
 void SdlFrontend::Report(const char* what, const FrameTimes& t) {
     if (t.frames == 0) return;
-    double avg = t.interval / static_cast<double>(t.frames);
-    Log::Info("{}: {} frames, {:.2f} ms a frame ({:.0f} fps), drawing {:.2f} ms, slowest {:.1f} ms", what,
-              t.frames, avg * 1000.0, avg > 0 ? 1.0 / avg : 0.0,
-              t.draw / static_cast<double>(t.frames) * 1000.0, t.worst * 1000.0);
+    const double n = static_cast<double>(t.frames);
+    const double avg = t.interval / n;
+    Log::Info(
+        "{}: {} frames, {:.2f} ms a frame ({:.0f} fps), slowest {:.1f} ms; CPU per frame: simulation {:.2f} "
+        "ms, "
+        "scene list {:.2f} ms, UI list {:.2f} ms, GL submit {:.2f} ms",
+        what, t.frames, avg * 1000.0, avg > 0 ? 1.0 / avg : 0.0, t.worst * 1000.0, t.simulation / n * 1000.0,
+        t.scene / n * 1000.0, t.ui / n * 1000.0, t.submit / n * 1000.0);
 }
 
 bool SdlFrontend::SaveScreenshot(const std::string& path, std::string& error) {

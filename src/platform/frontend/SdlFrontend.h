@@ -36,8 +36,11 @@ public:
 private:
     struct FrameTimes {
         long frames = 0;
-        double interval = 0;  // seconds between presented frames, summed
-        double draw = 0;      // seconds building and submitting frames, summed
+        double interval = 0;    // seconds between presented frames, summed
+        double simulation = 0;  // seconds from the end of event pumping to the start of drawing
+        double scene = 0;       // seconds building the 3D draw list
+        double ui = 0;          // seconds building the UI draw list
+        double submit = 0;      // seconds issuing the GL calls (and the developer overlay)
         double worst = 0;
     };
     void HandleKey(const WindowEvent& e);
@@ -55,7 +58,7 @@ private:
     int pads = 0;                                              // connected game pads
 
     using Clock = std::chrono::steady_clock;
-    Clock::time_point lastFrame, lastReport;
+    Clock::time_point lastFrame, lastReport, pumped;
     double lastInterval = 0;
     FrameTimes period, run;
 };

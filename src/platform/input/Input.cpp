@@ -52,6 +52,7 @@ struct State {
     std::array<uint32_t, kKeys> latchedPresses{};
     std::array<uint32_t, kKeys> latchedReleases{};
     float smoothed[2] = {0, 0};  // keyboard Horizontal, Vertical
+    bool blocked = false;
 };
 
 State& S() {
@@ -122,6 +123,7 @@ float ReadAxis(std::string_view name, bool raw) {
     int axis = AxisIndex(name);
     if (axis < 0) return 0.0f;
     const State& s = S();
+    if (s.blocked) return 0.0f;
     if (s.hasVirtualStick && !(s.virtualStick == Vector2::zero()))
         return axis == 0 ? s.virtualStick.x : s.virtualStick.y;
     Vector2 pad = PadWithDeadZone();
@@ -138,6 +140,12 @@ void Input::BeginFrame() {
         s.viewHeld[k] = s.held[k];
         s.latchedPresses[k] = s.presses[k];
         s.latchedReleases[k] = s.releases[k];
+        if (s.blocked) s.viewHeld[k] = s.viewDown[k] = s.viewUp[k] = false;
+    }
+    if (s.blocked) {
+        // The smoothed axes rest, so steering starts from zero when the block lifts.
+        s.smoothed[0] = s.smoothed[1] = 0.0f;
+        return;
     }
     const Settings& c = Config();
     float dt = Time::unscaledDeltaTime();
@@ -234,6 +242,23 @@ bool Input::anyKeyDown() {
     for (size_t k = 1; k < static_cast<size_t>(kKeys); ++k)
         if (S().viewDown[k]) return true;
     return false;
+}
+
+void Input::SetBlocked(bool blocked) {
+    EnsureInstalled();
+    State& s = S();
+    s.blocked = blocked;
+    // This frame's view goes at once: code running later in the same frame reads nothing.
+    if (blocked) {
+        s.viewHeld.fill(false);
+        s.viewDown.fill(false);
+        s.viewUp.fill(false);
+    }
+}
+
+bool Input::IsBlocked() {
+    EnsureInstalled();
+    return S().blocked;
 }
 
 void Input::SetGamepadDeadZone(float deadZone) {

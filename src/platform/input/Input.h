@@ -17,6 +17,11 @@
 //     both, unsmoothed; clearing it (or setting zero) hands the axes back at once.
 // GetAxisRaw is the same without keyboard smoothing (-1, 0 or 1 from keys).
 //
+// While blocked (something covers the whole screen, a full-screen advert say) the game reads no
+// input at all: axes are 0 and no key is held, pressed or released. Device state keeps being
+// tracked, so a key still held when the block lifts reads held again, and presses made during
+// the block are dropped rather than delivered late.
+//
 // The input phase joins the frame loop by itself on first use, and again after a Runtime::Reset;
 // a reset also clears all input state, as the engine starts fresh. No SDL types appear here.
 #include <string>
@@ -59,6 +64,10 @@ public:
     static bool GetKeyUp(Key key);
     static bool anyKey();
     static bool anyKeyDown();
+
+    // See the block note above; Reset lifts it.
+    static void SetBlocked(bool blocked);
+    static bool IsBlocked();
 
     // Dead zone of the gamepad stick (0..1).
     static void SetGamepadDeadZone(float deadZone);

@@ -176,6 +176,13 @@ std::optional<LocalAdNetwork::BannerView> LocalAdNetwork::BannerStateOf(const st
     return BannerView{u.state == State::Ready, u.visible, u.position, u.background};
 }
 
+std::optional<LocalAdNetwork::ShownBanner> LocalAdNetwork::VisibleBanner() const {
+    for (const auto& [key, u] : units)
+        if (key.first == AdFormat::Banner && u.created && u.visible && u.state == State::Ready)
+            return ShownBanner{key.second, BannerView{true, true, u.position, u.background}};
+    return std::nullopt;
+}
+
 void LocalAdNetwork::ClickBanner(const std::string& adUnitId) {
     auto it = units.find({AdFormat::Banner, adUnitId});
     if (it == units.end() || !it->second.visible || it->second.state != State::Ready) return;

@@ -45,6 +45,12 @@ public:
         Color background{0, 0, 0, 1};
     };
     std::optional<BannerView> BannerStateOf(const std::string& adUnitId) const;
+    // The banner on screen now (shown and loaded), if any: what the window draws.
+    struct ShownBanner {
+        std::string adUnitId;
+        BannerView view;
+    };
+    std::optional<ShownBanner> VisibleBanner() const;
     // A tap on a shown banner.
     void ClickBanner(const std::string& adUnitId);
     // Whether a full-screen advert is on screen.

@@ -193,6 +193,14 @@ void EventSystem::PointerCancel(int pointerId) {
     if (PointerEventData* e = Find(pointerId)) Release(pointerId, e->position, false);
 }
 
+void EventSystem::CancelAll() {
+    // Release handlers may press or release pointers themselves: work from a copy of the ids.
+    std::vector<int> ids;
+    ids.reserve(pointers.size());
+    for (const PointerEventData& p : pointers) ids.push_back(p.pointerId);
+    for (int id : ids) PointerCancel(id);
+}
+
 void EventSystem::Release(int pointerId, Vector2 position, bool click) {
     PointerEventData* e = Find(pointerId);
     if (!e) return;

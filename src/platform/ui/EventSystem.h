@@ -100,6 +100,8 @@ public:
     void PointerMove(int pointerId, Vector2 position);
     void PointerUp(int pointerId, Vector2 position);
     void PointerCancel(int pointerId);
+    // Cancels every pointer that is down (no clicks), e.g. when something covers the screen.
+    void CancelAll();
 
     // Whether the pointer is down over a UI raycast target.
     bool IsPointerOverUI(int pointerId) const;

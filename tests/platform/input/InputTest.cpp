@@ -196,6 +196,44 @@ TEST_F(InputTest, VirtualStickOverridesKeysWhileNonZeroAndReleasesAtOnce) {
     EXPECT_EQ(Input::GetAxis("Vertical"), 0.0f);
 }
 
+TEST_F(InputTest, ABlockSilencesEverySourceAndDropsPressesMadeDuringIt) {
+    Hold({Key::Up});
+    Input::SetKeyState(Key::G, true);
+    Input::SetGamepadStick(1, 0);
+    Frames(30);
+    ASSERT_FLOAT_EQ(Input::GetAxis("Vertical"), 1.0f);
+    ASSERT_TRUE(Input::GetKey(Key::G));
+
+    Input::SetBlocked(true);
+    EXPECT_TRUE(Input::IsBlocked());
+    EXPECT_FALSE(Input::GetKey(Key::G)) << "the block takes this frame's view at once";
+    Input::SetVirtualStick({0, -1});
+    Input::SetKeyState(Key::Space, true);  // pressed and let go behind the cover
+    Input::SetKeyState(Key::Space, false);
+    for (int i = 0; i < 3; ++i) {
+        Frame();
+        for (const char* axis : {"Horizontal", "Vertical"}) {
+            EXPECT_EQ(Input::GetAxis(axis), 0.0f) << axis;
+            EXPECT_EQ(Input::GetAxisRaw(axis), 0.0f) << axis;
+        }
+        EXPECT_FALSE(Input::GetKey(Key::G));
+        EXPECT_FALSE(Input::GetKeyDown(Key::Space));
+        EXPECT_FALSE(Input::GetKeyUp(Key::Space));
+        EXPECT_FALSE(Input::anyKey());
+    }
+    Input::ClearVirtualStick();
+    Input::SetGamepadStick(0, 0);
+
+    Input::SetBlocked(false);
+    Frame();
+    EXPECT_TRUE(Input::GetKey(Key::G)) << "still held, so it reads held again";
+    EXPECT_FALSE(Input::GetKeyDown(Key::G)) << "but it is no new press";
+    EXPECT_FALSE(Input::GetKeyDown(Key::Space)) << "a press behind the cover is not delivered late";
+    const float first = Input::GetAxis("Vertical");
+    EXPECT_GT(first, 0.0f);
+    EXPECT_LT(first, 0.2f) << "steering starts again from rest";
+}
+
 TEST_F(InputTest, EngineResetStartsInputAfreshAndUnknownAxesReadZero) {
     Input::SetKeyState(Key::Right, true);
     Input::SetVirtualStick({1, 0});

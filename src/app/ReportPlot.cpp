@@ -1,0 +1,198 @@
+#include "app/ReportPlot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+namespace Aisles {
+
+using json = nlohmann::ordered_json;
+
+namespace {
+
+constexpr double kWidth = 900, kHeight = 480;
+constexpr double kLeft = 80, kRight = 80, kTop = 70, kBottom = 60;
+constexpr double kPlotW = kWidth - kLeft - kRight, kPlotH = kHeight - kTop - kBottom;
+
+std::string Escape(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+std::string Num(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f", v);
+    return buf;
+}
+
+std::string Label(double v) {
+    char buf[32];
+    if (std::fabs(v - std::round(v)) < 1e-9)
+        std::snprintf(buf, sizeof buf, "%.0f", v);
+    else
+        std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
+struct Series {
+    const char* field;
+    const char* title;
+    const char* color;
+    bool rightAxis;
+    bool steps;  // counts change in steps, not along a slope
+};
+const Series kSeries[] = {
+    {"coin", "coins in the purse", "#1e88e5", false, false},
+    {"collected", "money collected on the map", "#43a047", false, false},
+    {"customersServed", "customers served", "#fb8c00", true, true},
+    {"zonesBought", "zones bought", "#8e24aa", true, true},
+};
+
+}  // namespace
+
+double NiceStep(double maxValue, int maxTicks) {
+    if (!(maxValue > 0) || maxTicks < 1) return 1;
+    const double rough = maxValue / maxTicks;
+    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    for (double m : {1.0, 2.0, 5.0, 10.0})
+        if (m * power >= rough) return m * power;
+    return 10 * power;
+}
+
+std::string RenderReportSvg(const json& report) {
+    const json& timeline = report.at("timeline");
+    const json empty = json::array();
+    const json& purchases = report.contains("purchases") ? report["purchases"] : empty;
+    const json& restarts = report.contains("restarts") ? report["restarts"] : empty;
+
+    double tMax = 0, leftMax = 0, rightMax = 0;
+    for (const json& s : timeline) {
+        tMax = std::max(tMax, s.at("time").get<double>());
+        for (const Series& series : kSeries) {
+            double v = s.at(series.field).get<double>();
+            (series.rightAxis ? rightMax : leftMax) = std::max(series.rightAxis ? rightMax : leftMax, v);
+        }
+    }
+    const double tStep = NiceStep(std::max(tMax, 1.0), 10);
+    const double leftStep = NiceStep(std::max(leftMax, 10.0), 8);
+    const double rightStep = std::max(1.0, NiceStep(std::max(rightMax, 4.0), 8));
+    const double tTop = std::ceil(std::max(tMax, 1.0) / tStep) * tStep;
+    const double leftTop = std::ceil(std::max(leftMax, 10.0) / leftStep) * leftStep;
+    const double rightTop = std::ceil(std::max(rightMax, 4.0) / rightStep) * rightStep;
+
+    auto x = [&](double t) { return kLeft + t / tTop * kPlotW; };
+    auto yLeft = [&](double v) { return kTop + kPlotH - v / leftTop * kPlotH; };
+    auto yRight = [&](double v) { return kTop + kPlotH - v / rightTop * kPlotH; };
+
+    std::ostringstream svg;
+    svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kWidth << "\" height=\"" << kHeight
+        << "\" viewBox=\"0 0 " << kWidth << " " << kHeight << "\" font-family=\"DejaVu Sans, sans-serif\" "
+        << "font-size=\"12\">\n";
+    svg << "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
+
+    std::string title = "Aisles run";
+    if (report.contains("summary")) {
+        const json& sum = report["summary"];
+        title += ": map " + Label(sum.value("map", 0)) + ", " + Label(std::round(sum.value("seconds", 0.0))) +
+                 " s, " + Label(sum.value("coin", 0)) + " coins at the end";
+    }
+    svg << "<text x=\"" << kLeft << "\" y=\"24\" font-size=\"16\" font-weight=\"bold\">" << Escape(title)
+        << "</text>\n";
+
+    // Grid and axes.
+    svg << "<g stroke=\"#e0e0e0\" stroke-width=\"1\">\n";
+    for (double v = 0; v <= leftTop + 1e-9; v += leftStep)
+        svg << "<line x1=\"" << kLeft << "\" y1=\"" << Num(yLeft(v)) << "\" x2=\"" << kLeft + kPlotW
+            << "\" y2=\"" << Num(yLeft(v)) << "\"/>\n";
+    svg << "</g>\n";
+    svg << "<g stroke=\"#424242\" stroke-width=\"1\"><line x1=\"" << kLeft << "\" y1=\"" << kTop << "\" x2=\""
+        << kLeft << "\" y2=\"" << kTop + kPlotH << "\"/><line x1=\"" << kLeft + kPlotW << "\" y1=\"" << kTop
+        << "\" x2=\"" << kLeft + kPlotW << "\" y2=\"" << kTop + kPlotH << "\"/><line x1=\"" << kLeft
+        << "\" y1=\"" << kTop + kPlotH << "\" x2=\"" << kLeft + kPlotW << "\" y2=\"" << kTop + kPlotH
+        << "\"/></g>\n";
+    svg << "<g fill=\"#424242\">\n";
+    for (double t = 0; t <= tTop + 1e-9; t += tStep)
+        svg << "<text x=\"" << Num(x(t)) << "\" y=\"" << kTop + kPlotH + 18 << "\" text-anchor=\"middle\">"
+            << Label(t) << "</text>\n";
+    for (double v = 0; v <= leftTop + 1e-9; v += leftStep)
+        svg << "<text x=\"" << kLeft - 8 << "\" y=\"" << Num(yLeft(v) + 4) << "\" text-anchor=\"end\">"
+            << Label(v) << "</text>\n";
+    for (double v = 0; v <= rightTop + 1e-9; v += rightStep)
+        svg << "<text x=\"" << kLeft + kPlotW + 8 << "\" y=\"" << Num(yRight(v) + 4) << "\">" << Label(v)
+            << "</text>\n";
+    svg << "<text x=\"" << kLeft + kPlotW / 2 << "\" y=\"" << kHeight - 14
+        << "\" text-anchor=\"middle\">game time (s)</text>\n";
+    svg << "<text transform=\"translate(20 " << kTop + kPlotH / 2
+        << ") rotate(-90)\" text-anchor=\"middle\">coins</text>\n";
+    svg << "<text transform=\"translate(" << kWidth - 20 << " " << kTop + kPlotH / 2
+        << ") rotate(90)\" text-anchor=\"middle\">customers, zones</text>\n";
+    svg << "</g>\n";
+
+    // Purchases and restarts.
+    for (const json& p : purchases) {
+        const double px = x(p.at("time").get<double>());
+        svg << "<g class=\"purchase\"><line x1=\"" << Num(px) << "\" y1=\"" << kTop << "\" x2=\"" << Num(px)
+            << "\" y2=\"" << kTop + kPlotH
+            << "\" stroke=\"#8e24aa\" stroke-dasharray=\"4 3\" stroke-width=\"1\"/>"
+            << "<text transform=\"translate(" << Num(px + 4) << " " << kTop + 4
+            << ") rotate(90)\" fill=\"#6a1b9a\" font-size=\"11\">" << Escape(p.value("zone", std::string()))
+            << " (" << Label(p.value("price", 0)) << ")</text></g>\n";
+    }
+    for (const json& r : restarts) {
+        const double rx = x(r.get<double>());
+        svg << "<g class=\"restart\"><line x1=\"" << Num(rx) << "\" y1=\"" << kTop << "\" x2=\"" << Num(rx)
+            << "\" y2=\"" << kTop + kPlotH << "\" stroke=\"#e53935\" stroke-width=\"2\"/><text x=\""
+            << Num(rx + 3) << "\" y=\"" << kTop + kPlotH - 6
+            << "\" fill=\"#e53935\" font-size=\"11\">restart</text></g>\n";
+    }
+
+    // The series.
+    for (const Series& series : kSeries) {
+        svg << "<polyline class=\"" << series.field << "\" fill=\"none\" stroke=\"" << series.color
+            << "\" stroke-width=\"2\" points=\"";
+        bool first = true;
+        double lastY = 0;
+        for (const json& s : timeline) {
+            const double px = x(s.at("time").get<double>());
+            const double v = s.at(series.field).get<double>();
+            const double py = series.rightAxis ? yRight(v) : yLeft(v);
+            if (series.steps && !first) svg << Num(px) << "," << Num(lastY) << " ";
+            svg << Num(px) << "," << Num(py) << " ";
+            first = false;
+            lastY = py;
+        }
+        svg << "\"/>\n";
+    }
+
+    // Legend.
+    double lx = kLeft;
+    for (const Series& series : kSeries) {
+        svg << "<rect x=\"" << lx << "\" y=\"40\" width=\"14\" height=\"4\" fill=\"" << series.color << "\"/>"
+            << "<text x=\"" << lx + 18 << "\" y=\"46\">" << series.title
+            << (series.rightAxis ? " (right)" : "") << "</text>\n";
+        lx += 190;
+    }
+    svg << "</svg>\n";
+    return svg.str();
+}
+
+}  // namespace Aisles

@@ -1,0 +1,161 @@
+#include "app/RunRecorder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "app/App.h"
+#include "app/ReportPlot.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Time.h"
+#include "state/DataManager.h"
+#include "state/GameManager.h"
+#include "stations/CashierDesk.h"
+#include "zones/BuyZone.h"
+
+namespace Aisles {
+
+using json = nlohmann::ordered_json;
+
+RunRecorder::RunRecorder(double sampleEvery) : sampleEvery(sampleEvery > 0 ? sampleEvery : 10.0) {}
+
+RunRecorder::~RunRecorder() {
+    if (attached) Detach();
+}
+
+double RunRecorder::Now() const {
+    return timeOffset + Engine::Time::timeAsDouble();
+}
+
+void RunRecorder::Attach() {
+    if (attached) return;
+    if (everAttached) restarts.push_back(timeOffset);
+    attached = everAttached = true;
+    watchedScene = nullptr;
+    watchedZones.clear();
+    hook = Engine::Runtime::Get().AddHook(Engine::FramePhase::EndOfFrame, [this] { OnFrameEnd(); });
+    warningToken = DataManager::OnWarningMoneyEvent.Add([this] { ++moneyWarnings; });
+    coinToken = DataManager::OnCoinChange.Add([this] { ++purseChanges; });
+    paidToken = CashierDesk::OnCustomerPaid.Add([this](CashierDesk*) { customerTimes.push_back(Now()); });
+    TakeSample();
+}
+
+void RunRecorder::Detach() {
+    if (!attached) return;
+    TakeSample();
+    attached = false;
+    Engine::Runtime::Get().RemoveHook(hook);
+    DataManager::OnWarningMoneyEvent.Remove(warningToken);
+    DataManager::OnCoinChange.Remove(coinToken);
+    CashierDesk::OnCustomerPaid.Remove(paidToken);
+    timeOffset = Now();
+}
+
+void RunRecorder::OnFrameEnd() {
+    WatchZones();
+    if (Now() >= nextSample) TakeSample();
+}
+
+void RunRecorder::WatchZones() {
+    // Zones come with the map scene; a new scene (or a changed one) is looked through once.
+    Engine::Scene* scene = Engine::Runtime::Get().ActiveScene();
+    if (scene == watchedScene) return;
+    watchedScene = scene;
+    std::vector<BuyZone*> zones;
+    Engine::Runtime::Get().FindObjectsOfType(zones, true);
+    for (BuyZone* zone : zones) {
+        const int id = zone->GetInstanceID();
+        if (std::find(watchedZones.begin(), watchedZones.end(), id) != watchedZones.end()) continue;
+        watchedZones.push_back(id);
+        Engine::Ref<BuyZone> ref(zone);
+        zone->OnBought.Add(
+            [this, ref] {
+                BuyZone* z = ref.Get();
+                if (!z) return;
+                DataIdentifier* ident = z->Identifier();
+                purchases.push_back({Now(), z->gameObject()->name(), ident ? ident->UniqueID : std::string(),
+                                     z->originalPrice});
+            },
+            zone);
+    }
+}
+
+void RunRecorder::TakeSample() {
+    Sample s;
+    s.time = Now();
+    s.customersServed = static_cast<int>(customerTimes.size());
+    if (DataManager* data = DataManager::Ins()) {
+        s.coin = data->Coin();
+        const int map = GameManager::Ins() ? GameManager::Ins()->CurrentMapIndex() : 0;
+        if (map >= 0 && map < data->MapCount()) {
+            s.collected = data->GetCoinEarnedInMap(map);
+            s.spent = data->GetCoinUsedInMap(map);
+            s.zonesBought = data->GetMapProgress(map);
+        }
+    }
+    // Two samples at one moment (a detach right after a periodic sample) keep the later values.
+    if (!samples.empty() && samples.back().time == s.time)
+        samples.back() = s;
+    else
+        samples.push_back(s);
+    while (nextSample <= s.time) nextSample += sampleEvery;
+}
+
+namespace {
+// Report times to the millisecond: frames are 1/60 s, finer digits are float noise.
+double Ms(double t) {
+    return std::round(t * 1000.0) / 1000.0;
+}
+}  // namespace
+
+json RunRecorder::ToJson(const RunSummary& summary) const {
+    json report = json::object();
+    report["summary"] = json::parse(summary.ToJson());
+    report["sampleEvery"] = sampleEvery;
+    json timeline = json::array();
+    for (const Sample& s : samples)
+        timeline.push_back({{"time", Ms(s.time)},
+                            {"coin", s.coin},
+                            {"collected", s.collected},
+                            {"spent", s.spent},
+                            {"customersServed", s.customersServed},
+                            {"zonesBought", s.zonesBought}});
+    report["timeline"] = std::move(timeline);
+    json bought = json::array();
+    for (const Purchase& p : purchases)
+        bought.push_back({{"time", Ms(p.time)}, {"zone", p.zone}, {"id", p.id}, {"price", p.price}});
+    report["purchases"] = std::move(bought);
+    json served = json::array();
+    for (double t : customerTimes) served.push_back(Ms(t));
+    report["customersServedAt"] = std::move(served);
+    report["moneyWarnings"] = moneyWarnings;
+    json restartTimes = json::array();
+    for (double t : restarts) restartTimes.push_back(Ms(t));
+    report["restarts"] = std::move(restartTimes);
+    return report;
+}
+
+std::string RunRecorder::PlotPathFor(const std::string& reportPath) {
+    return std::filesystem::path(reportPath).replace_extension(".svg").string();
+}
+
+bool RunRecorder::Write(const std::string& path, const RunSummary& summary, std::string& error) const {
+    const json report = ToJson(summary);
+    std::error_code ec;
+    if (auto parent = std::filesystem::path(path).parent_path(); !parent.empty())
+        std::filesystem::create_directories(parent, ec);
+    auto writeFile = [&error](const std::string& file, const std::string& text) {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.close();
+        if (!out) {
+            error = "cannot write '" + file + "'";
+            return false;
+        }
+        return true;
+    };
+    return writeFile(path, report.dump(2) + "\n") && writeFile(PlotPathFor(path), RenderReportSvg(report));
+}
+
+}  // namespace Aisles

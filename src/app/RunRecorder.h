@@ -1,0 +1,85 @@
+#pragma once
+// Watches a run from the game's own notifications and writes the run report (--report): the
+// summary and a timeline of the purse, the money collected and spent on the map, customers served
+// and zones bought, sampled every few seconds of game time, with every purchase and every served
+// customer at its moment. It only listens: nothing in the game changes because it is there.
+//
+// One recorder can follow several games in turn (a scenario that restarts): attach it after each
+// start and detach it before each quit; times keep counting on from the previous game's end.
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/core/Event.h"
+
+namespace Aisles {
+
+struct RunSummary;
+
+class RunRecorder {
+public:
+    struct Sample {
+        double time = 0;
+        int coin = 0;
+        int collected = 0;  // coins earned on the map so far (the map's stored total)
+        int spent = 0;      // coins spent on the map so far
+        int customersServed = 0;
+        int zonesBought = 0;  // the map's progress
+    };
+    struct Purchase {
+        double time = 0;
+        std::string zone;
+        std::string id;
+        int price = 0;
+    };
+
+    explicit RunRecorder(double sampleEvery = 10.0);
+    ~RunRecorder();
+    RunRecorder(const RunRecorder&) = delete;
+    RunRecorder& operator=(const RunRecorder&) = delete;
+
+    // Joins the frame loop of the game just started; samples at once.
+    void Attach();
+    // Takes a last sample and lets go; call before the game quits.
+    void Detach();
+
+    const std::vector<Sample>& Samples() const { return samples; }
+    const std::vector<Purchase>& Purchases() const { return purchases; }
+    const std::vector<double>& CustomerTimes() const { return customerTimes; }
+    const std::vector<double>& Restarts() const { return restarts; }
+    int MoneyWarnings() const { return moneyWarnings; }
+    // Writes of the purse (every payment and every credit).
+    int PurseChanges() const { return purseChanges; }
+    // Seconds of game time since the first attach.
+    double Now() const;
+
+    nlohmann::ordered_json ToJson(const RunSummary& summary) const;
+    // The JSON report at `path` and its plot beside it (`path` with the extension .svg).
+    bool Write(const std::string& path, const RunSummary& summary, std::string& error) const;
+    static std::string PlotPathFor(const std::string& reportPath);
+
+private:
+    void OnFrameEnd();
+    void WatchZones();
+    void TakeSample();
+
+    double sampleEvery;
+    double nextSample = 0;
+    double timeOffset = 0;  // game time of the games before this one
+    bool attached = false;
+    bool everAttached = false;
+    int hook = 0;
+    const void* watchedScene = nullptr;
+    std::vector<int> watchedZones;  // instance ids of zones already listened to
+    Engine::Event<>::Token warningToken = 0;
+    Engine::Event<>::Token coinToken = 0;
+    uint64_t paidToken = 0;
+    std::vector<Sample> samples;
+    std::vector<Purchase> purchases;
+    std::vector<double> customerTimes;
+    std::vector<double> restarts;
+    int moneyWarnings = 0;
+    int purseChanges = 0;
+};
+
+}  // namespace Aisles

@@ -1,0 +1,370 @@
+#include "autoplay/AutoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <vector>
+
+#include "characters/Player.h"
+#include "characters/Product.h"
+#include "characters/ProductData.h"
+#include "characters/StackCollector.h"
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/nav/NavMeshSurface.h"
+#include "platform/physics/Collider.h"
+#include "state/DataManager.h"
+#include "stations/CashierDesk.h"
+#include "stations/FixedPositionProductContainer.h"
+#include "stations/ManufacturingMachine.h"
+#include "stations/MoneyContainer.h"
+#include "stations/ProductContainer.h"
+#include "stations/ProductCreator.h"
+#include "stations/RecyleBin.h"
+#include "stations/StoreShelf.h"
+#include "zones/BuyZone.h"
+
+using Engine::GameObject;
+using Engine::Vector3;
+
+namespace {
+
+// Thinking a few times a second is what a person does; it also keeps the scene scans cheap.
+constexpr float kThinkInterval = 0.2f;
+// A walk that takes this long has gone wrong (a place that cannot be reached): give it up.
+constexpr float kWalkLimit = 15.0f;
+// The longest stand at one place before looking around again.
+constexpr float kStandLimit = 12.0f;
+// How far inside a trading area the player's centre must be to count as standing in it.
+constexpr float kAreaMargin = 0.15f;
+// A money heap worth a detour.
+constexpr int kHeapWorthCollecting = 6;
+// Shelves below this share of their capacity want goods even with nobody waiting at them.
+constexpr float kRestockShare = 0.75f;
+
+const Engine::BoxCollider* TradeArea(const GameObject* go) {
+    if (!go) return nullptr;
+    std::vector<Engine::BoxCollider*> boxes;
+    go->GetComponents<Engine::BoxCollider>(boxes);
+    for (const Engine::BoxCollider* b : boxes)
+        if (b->isTrigger && b->enabled()) return b;
+    return nullptr;
+}
+
+bool InArea(const GameObject* go, Vector3 p) {
+    const Engine::BoxCollider* box = TradeArea(go);
+    if (!box) return false;
+    const Engine::WorldShape s = box->GetWorldShape();
+    const Vector3 d = p - s.center;
+    for (int i : {0, 2})
+        if (std::fabs(Vector3::Dot(d, s.axis[i])) > s.halfExtents[i] - kAreaMargin) return false;
+    return true;
+}
+
+Vector3 AreaCenter(const GameObject* go) {
+    if (const Engine::BoxCollider* box = TradeArea(go)) return box->GetWorldShape().center;
+    return go->transform()->position();
+}
+
+int KindOf(const ProductContainer* c) {
+    return c && c->ProductData() ? c->ProductData()->ID : -1;
+}
+
+int Capacity(const ProductContainer* c) {
+    if (auto* fixed = dynamic_cast<const FixedPositionProductContainer*>(c)) return fixed->MaxSlotCount();
+    return c->ProductCount() + (c->CanPushProduct() ? 1 : 0);
+}
+
+bool Usable(const ProductContainer* c) {
+    return c && c->gameObject()->activeInHierarchy() && TradeArea(c->gameObject());
+}
+
+// What the player sees of the mart this moment, in creation order.
+struct View {
+    std::vector<StoreShelf*> shelves;
+    std::vector<CashierDesk*> desks;
+    std::vector<ProductContainer*> sources;  // creator trays and machine outputs
+    std::vector<ProductContainer*> inputs;   // machine inputs
+    std::vector<BuyZone*> zones;             // shown and not bought
+    std::vector<RecyleBin*> bins;
+
+    View() {
+        auto& rt = Engine::Runtime::Get();
+        rt.FindObjectsOfType(shelves);
+        rt.FindObjectsOfType(desks);
+        std::vector<ProductCreator*> creators;
+        rt.FindObjectsOfType(creators);
+        for (ProductCreator* c : creators)
+            if (Usable(c->container.Get())) sources.push_back(c->container.Get());
+        std::vector<ManufacturingMachine*> machines;
+        rt.FindObjectsOfType(machines);
+        for (ManufacturingMachine* m : machines) {
+            if (Usable(m->outputContainer.Get())) sources.push_back(m->outputContainer.Get());
+            for (auto& in : m->inputContainers)
+                if (Usable(in.Get())) inputs.push_back(in.Get());
+        }
+        std::vector<BuyZone*> all;
+        rt.FindObjectsOfType(all);
+        for (BuyZone* z : all)
+            if (!z->IsBought() && z->CoinToBuy() > 0 && TradeArea(z->gameObject())) zones.push_back(z);
+        rt.FindObjectsOfType(bins);
+    }
+
+    // Shelves and machine inputs with room for a kind.
+    std::vector<ProductContainer*> Takers(int kind) const {
+        std::vector<ProductContainer*> out;
+        for (StoreShelf* s : shelves)
+            if (Usable(s->Container()) && KindOf(s->Container()) == kind && s->Container()->CanPushProduct())
+                out.push_back(s->Container());
+        for (ProductContainer* in : inputs)
+            if (KindOf(in) == kind && in->CanPushProduct()) out.push_back(in);
+        return out;
+    }
+    bool AnyTaker(int kind) const {
+        for (StoreShelf* s : shelves)
+            if (Usable(s->Container()) && KindOf(s->Container()) == kind) return true;
+        for (ProductContainer* in : inputs)
+            if (KindOf(in) == kind) return true;
+        return false;
+    }
+    ProductContainer* FullestSource(int kind) const {
+        ProductContainer* best = nullptr;
+        for (ProductContainer* s : sources)
+            if (KindOf(s) == kind && s->ProductCount() > 0 &&
+                (!best || s->ProductCount() > best->ProductCount()))
+                best = s;
+        return best;
+    }
+};
+
+int Waiting(const StoreShelf* shelf) {
+    int n = 0;
+    for (const CustomerSlot& slot : shelf->CustomerSlots())
+        if (slot.CurrentCustomer) ++n;
+    return n;
+}
+
+Player* ThePlayer() {
+    Player* p = Engine::Runtime::Get().FindObjectOfType<Player>();
+    return p && p->isActiveAndEnabled() ? p : nullptr;
+}
+
+}  // namespace
+
+const char* AutoPlayer::JobName(Job j) {
+    switch (j) {
+        case Job::None:
+            return "none";
+        case Job::Serve:
+            return "serve";
+        case Job::Buy:
+            return "buy";
+        case Job::Collect:
+            return "collect";
+        case Job::Stock:
+            return "stock";
+        case Job::Pick:
+            return "pick";
+        case Job::Trash:
+            return "trash";
+        case Job::Wait:
+            return "wait";
+    }
+    return "?";
+}
+
+AutoPlayer::Choice AutoPlayer::Decide(const GameObject* fetchedFor) const {
+    Player* player = ThePlayer();
+    StackCollector* stack = player ? player->Collector() : nullptr;
+    DataManager* data = DataManager::Ins();
+    if (!player || !stack || !data) return {};
+    const View view;
+    const int coin = data->Coin();
+
+    // Customers at a desk pay only while someone stands behind it.
+    for (CashierDesk* d : view.desks)
+        if (d->QueueLength() > 0 && !d->hasCashier) return {Job::Serve, d->gameObject()};
+
+    // The cheapest zone the purse covers.
+    BuyZone* zone = nullptr;
+    for (BuyZone* z : view.zones)
+        if (z->CoinToBuy() <= coin && (!zone || z->CoinToBuy() < zone->CoinToBuy())) zone = z;
+    if (zone) return {Job::Buy, zone->gameObject()};
+
+    // The cheapest zone still out of reach tells whether a heap is worth the walk now.
+    int nextPrice = std::numeric_limits<int>::max();
+    for (BuyZone* z : view.zones) nextPrice = std::min(nextPrice, z->CoinToBuy());
+    MoneyContainer* heap = nullptr;
+    for (CashierDesk* d : view.desks) {
+        MoneyContainer* m = d->MoneyContainer();
+        if (!m || !m->gameObject()->activeInHierarchy() || m->ProductCount() == 0) continue;
+        const bool worth = m->ProductCount() >= kHeapWorthCollecting || coin + m->ProductCount() >= nextPrice;
+        if (worth && (!heap || m->ProductCount() > heap->ProductCount())) heap = m;
+    }
+    if (heap) return {Job::Collect, heap->gameObject()};
+
+    // Carried goods go where they are taken: to the place they were fetched for, else the emptiest.
+    const std::map<int, int> carried = stack->CollectedIDs();
+    if (fetchedFor && fetchedFor->activeInHierarchy())
+        if (auto* c = fetchedFor->GetComponent<ProductContainer>())
+            if (c->IsInput() && c->CanPushProduct() && stack->CountOf(KindOf(c)) > 0)
+                return {Job::Stock, c->gameObject(), KindOf(c)};
+    ProductContainer* drop = nullptr;
+    float dropShare = 2;
+    for (auto [k, n] : carried) {
+        for (ProductContainer* c : view.Takers(k)) {
+            const float share =
+                static_cast<float>(c->ProductCount()) / static_cast<float>(std::max(1, Capacity(c)));
+            if (share < dropShare) drop = c, dropShare = share;
+        }
+    }
+    if (drop) return {Job::Stock, drop->gameObject(), KindOf(drop)};
+
+    // Goods nothing in the mart takes only weigh the player down.
+    const bool bin = !view.bins.empty();
+    for (auto [k, n] : carried)
+        if (bin && !view.AnyTaker(k)) return {Job::Trash, view.bins.front()->gameObject()};
+
+    // Fetch for the place that needs goods most: waiting customers first, then the emptiest share.
+    if (stack->CanCollect()) {
+        ProductContainer* want = nullptr;
+        ProductContainer* from = nullptr;
+        float best = -1;
+        auto consider = [&](ProductContainer* c, int waiting) {
+            if (!c->CanPushProduct()) return;
+            const float share =
+                static_cast<float>(c->ProductCount()) / static_cast<float>(std::max(1, Capacity(c)));
+            if (waiting == 0 && share >= kRestockShare) return;
+            ProductContainer* source = view.FullestSource(KindOf(c));
+            if (!source) return;
+            const float need = static_cast<float>(waiting) * 2.0f + (1.0f - share);
+            if (need > best) best = need, want = c, from = source;
+        };
+        for (StoreShelf* s : view.shelves)
+            if (Usable(s->Container())) consider(s->Container(), Waiting(s));
+        // A machine that stands idle makes nothing to sell.
+        for (ProductContainer* in : view.inputs) consider(in, in->ProductCount() == 0 ? 1 : 0);
+        if (want) return {Job::Pick, from->gameObject(), KindOf(want), want->gameObject()};
+    }
+
+    // A full stack nothing takes now: clear it so the next fetch can start.
+    if (!stack->CanCollect() && bin) return {Job::Trash, view.bins.front()->gameObject()};
+
+    // Nothing to do: wait behind the first desk, where the next customer will come.
+    for (CashierDesk* d : view.desks)
+        if (d->gameObject()->activeInHierarchy()) return {Job::Wait, d->gameObject()};
+    return {};
+}
+
+void AutoPlayer::Begin(const Choice& c) {
+    if (c.job != job || c.place.Get() != place.Get()) {
+        ++jobCount;
+        jobSeconds = 0;
+        standSeconds = 0;
+        Engine::Log::Debug("AutoPlayer: {:.1f} s {} at {}", Engine::Time::timeAsDouble(), JobName(c.job),
+                           c.place ? c.place->name() : std::string("-"));
+    }
+    job = c.job;
+    place = c.place;
+    kind = c.kind;
+    then = c.then;
+}
+
+bool AutoPlayer::Done(float stood) const {
+    GameObject* go = place.Get();
+    if (!go || !go->activeInHierarchy()) return true;
+    Player* player = ThePlayer();
+    StackCollector* stack = player ? player->Collector() : nullptr;
+    if (!stack) return true;
+    switch (job) {
+        case Job::None:
+            return true;
+        case Job::Serve: {
+            auto* d = go->GetComponent<CashierDesk>();
+            return !d || d->QueueLength() == 0 || stood > kStandLimit;
+        }
+        case Job::Buy: {
+            auto* z = go->GetComponent<BuyZone>();
+            // Out of coins halfway: the rest is paid another time.
+            return !z || z->IsBought() || !TradeArea(go) || (stood > 1.0f && DataManager::Ins()->Coin() == 0);
+        }
+        case Job::Collect: {
+            auto* m = go->GetComponent<ProductContainer>();
+            return !m || m->ProductCount() == 0 || stood > kStandLimit;
+        }
+        case Job::Stock: {
+            auto* c = go->GetComponent<ProductContainer>();
+            return !c || stack->CountOf(kind) == 0 || !c->CanPushProduct() || stood > kStandLimit;
+        }
+        case Job::Pick: {
+            auto* c = go->GetComponent<ProductContainer>();
+            auto* dest = then ? then->GetComponent<ProductContainer>() : nullptr;
+            const int room = dest ? Capacity(dest) - dest->ProductCount() : 0;
+            return !c || !stack->CanCollect() || stack->CountOf(kind) >= room || c->ProductCount() == 0 ||
+                   stood > kStandLimit;
+        }
+        case Job::Trash:
+            return stack->IsEmpty() || stood > kStandLimit;
+        case Job::Wait:
+            return stood > 1.0f;
+    }
+    return true;
+}
+
+void AutoPlayer::Tick(float dt) {
+    Player* player = ThePlayer();
+    Engine::NavMeshSurface* surface = Engine::NavMeshSurface::Active();
+    if (!player || !surface || !surface->IsBuilt()) {
+        if (walker.HasTarget()) {
+            walker.ClearTarget();
+            Engine::Input::ClearVirtualStick();
+        }
+        job = Job::None;
+        return;
+    }
+    const Vector3 at = player->transform()->position();
+    jobSeconds += dt;
+    thinkSeconds += dt;
+
+    GameObject* go = place.Get();
+    const bool standing = go && InArea(go, at);
+    if (standing) standSeconds += dt;
+
+    if (job == Job::None || (standing && Done(standSeconds)) || !go || !go->activeInHierarchy() ||
+        (!standing && jobSeconds > kWalkLimit)) {
+        job = Job::None;
+        if (thinkSeconds >= kThinkInterval || !go) {
+            thinkSeconds = 0;
+            // The goods of a finished fetch go to the place they were fetched for.
+            GameObject* fetchedFor = then.Get();
+            then = nullptr;
+            Begin(Decide(fetchedFor));
+            go = place.Get();
+        }
+    } else if (!standing && thinkSeconds >= kThinkInterval && job != Job::Serve && job != Job::Buy) {
+        // On the way, a queue forming at a desk or a zone coming into reach takes over.
+        thinkSeconds = 0;
+        const Choice c = Decide(nullptr);
+        if (c.job == Job::Serve || c.job == Job::Buy) Begin(c);
+        go = place.Get();
+    }
+
+    if (!go || job == Job::None) {
+        walker.ClearTarget();
+        walker.Update(surface->World().Mesh(), at, dt);
+        return;
+    }
+    if (InArea(go, at)) {
+        // In the area: stand still while the station trades.
+        walker.ClearTarget();
+        walker.Update(surface->World().Mesh(), at, dt);
+        return;
+    }
+    walker.SetTarget(AreaCenter(go), 0.2f);
+    walker.Update(surface->World().Mesh(), at, dt);
+    // No way there: think again next time (the walk limit covers a place reached but not entered).
+    if (walker.IsUnreachable()) job = Job::None;
+}

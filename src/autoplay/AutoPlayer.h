@@ -1,0 +1,63 @@
+#pragma once
+// The built-in player brain behind `--autoplay`: it plays the mart as a person holding the joystick
+// would. Each frame it looks at what is on screen (stations, their counts, the queue at each desk,
+// the zones and their prices, the purse) and keeps one job at a time: walk to a place, stand in
+// its area until the job is done, then pick the next. Jobs, most pressing first:
+//   serve a desk where customers queue and no cashier works; buy the cheapest zone the purse
+//   covers; collect a desk's money heap; put carried goods on the shelf or machine input that
+//   takes them; fetch goods for the emptiest shelf customers want; keep each machine fed; throw
+//   away goods nothing takes.
+// It acts only through the virtual stick (StickWalker) and never writes the store or moves
+// anything itself. Decisions depend on the scene alone (objects in creation order, no clocks), so
+// a seed gives the same game every time.
+#include <string>
+
+#include "autoplay/StickWalker.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+
+namespace Engine {
+class GameObject;
+}
+
+class AutoPlayer {
+public:
+    enum class Job { None, Serve, Buy, Collect, Stock, Pick, Trash, Wait };
+
+    AutoPlayer() = default;
+
+    // One frame of dt seconds of game time; does nothing until a map with a player is loaded.
+    void Tick(float dt);
+
+    Job CurrentJob() const { return job; }
+    static const char* JobName(Job job);
+    // How many jobs were started so far (a cheap sign of progress for tests and logs).
+    int JobCount() const { return jobCount; }
+    const StickWalker& Walker() const { return walker; }
+
+private:
+    struct Choice {
+        Choice() = default;
+        Choice(Job j, Engine::GameObject* at, int k = -1, Engine::GameObject* next = nullptr)
+            : job(j), place(at), kind(k), then(next) {}
+        Job job = Job::None;
+        Engine::Ref<Engine::GameObject> place;  // the object whose trading area the job stands in
+        int kind = -1;                          // the product kind a Pick or Stock is about
+        Engine::Ref<Engine::GameObject> then;   // where a Pick's goods go afterwards
+    };
+
+    // The next job; fetchedFor is where the goods of a fetch just finished are meant to go.
+    Choice Decide(const Engine::GameObject* fetchedFor) const;
+    bool Done(float standSeconds) const;
+    void Begin(const Choice& choice);
+
+    StickWalker walker;
+    Job job = Job::None;
+    Engine::Ref<Engine::GameObject> place;
+    Engine::Ref<Engine::GameObject> then;
+    int kind = -1;
+    float jobSeconds = 0;
+    float standSeconds = 0;
+    float thinkSeconds = 0;
+    int jobCount = 0;
+};

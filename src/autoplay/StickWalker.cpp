@@ -1,0 +1,162 @@
+#include "autoplay/StickWalker.h"
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "characters/PlayerMover.h"
+#include "platform/input/Input.h"
+#include "platform/nav/NavMesh.h"
+
+namespace {
+
+static_assert(StickWalker::Options{}.cameraYaw == PlayerMover::kCameraYaw,
+              "the walker undoes the mover's turn");
+
+constexpr int kMaxPolys = 256;
+constexpr int kMaxCorners = 64;
+// Arrival lets go only after drifting this much beyond the radius, so the edge does not flicker.
+constexpr float kArriveSlack = 0.3f;
+
+float GroundDistance(Engine::Vector3 a, Engine::Vector3 b) {
+    const float dx = a.x - b.x;
+    const float dz = a.z - b.z;
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+}  // namespace
+
+void StickWalker::SetTarget(Engine::Vector3 point, float radius) {
+    arriveRadius = radius;
+    if (hasTarget && GroundDistance(point, plannedTarget) <= options.replanDistance) {
+        target = point;
+        return;
+    }
+    target = point;
+    hasTarget = true;
+    needsPlan = true;
+    arrived = false;
+    unreachable = false;
+}
+
+void StickWalker::ClearTarget() {
+    hasTarget = false;
+    needsPlan = false;
+    arrived = false;
+    unreachable = false;
+    corners.clear();
+    nextCorner = 0;
+}
+
+Engine::Vector2 StickWalker::StickForDirection(Engine::Vector3 worldDirection, float cameraYaw) {
+    // The mover turns the stick by +cameraYaw about y; turning back by -cameraYaw gives the stick.
+    const Engine::Vector3 local =
+        Engine::Quaternion::Euler(0, -cameraYaw, 0) * Engine::Vector3{worldDirection.x, 0, worldDirection.z};
+    return Engine::Vector2::ClampMagnitude({local.x, local.z}, 1.0f);
+}
+
+Engine::Vector2 StickWalker::Release() {
+    Engine::Input::ClearVirtualStick();
+    watchSeconds = 0;
+    return {};
+}
+
+bool StickWalker::Plan(const Engine::NavMesh& mesh, Engine::Vector3 position) {
+    ++planCount;
+    plannedTarget = target;
+    needsPlan = false;
+    corners.clear();
+    nextCorner = 0;
+    meshChange = mesh.ChangeCount();
+    meshBuild = mesh.BuildCount();
+    watchFrom = position;
+    watchSeconds = 0;
+
+    dtNavMeshQuery* query = mesh.DetourQuery();
+    const dtQueryFilter* filter = mesh.WalkFilter();
+    if (!query || !filter) return false;
+
+    const float near[3] = {1.0f, 2.0f, 1.0f};
+    const float far[3] = {options.searchHalfExtent, 2.0f, options.searchHalfExtent};
+    const float start[3] = {position.x, position.y, position.z};
+    const float end[3] = {target.x, target.y, target.z};
+    dtPolyRef startRef = 0;
+    dtPolyRef endRef = 0;
+    float startPoint[3];
+    float endPoint[3];
+    if (dtStatusFailed(query->findNearestPoly(start, near, filter, &startRef, startPoint)) || !startRef)
+        return false;
+    if (dtStatusFailed(query->findNearestPoly(end, far, filter, &endRef, endPoint)) || !endRef) return false;
+
+    std::array<dtPolyRef, kMaxPolys> polys{};
+    int polyCount = 0;
+    if (dtStatusFailed(query->findPath(startRef, endRef, startPoint, endPoint, filter, polys.data(),
+                                       &polyCount, kMaxPolys)) ||
+        polyCount == 0)
+        return false;
+    // A partial path ends on the polygon nearest the target: walk to the point nearest it there.
+    if (polys[polyCount - 1] != endRef)
+        query->closestPointOnPoly(polys[polyCount - 1], endPoint, endPoint, nullptr);
+
+    std::array<float, kMaxCorners * 3> straight{};
+    int cornerCount = 0;
+    if (dtStatusFailed(query->findStraightPath(startPoint, endPoint, polys.data(), polyCount, straight.data(),
+                                               nullptr, nullptr, &cornerCount, kMaxCorners)) ||
+        cornerCount == 0)
+        return false;
+    for (int i = 0; i < cornerCount; ++i)
+        corners.push_back({straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]});
+    // The first corner is where the player stands; the walk starts at the second.
+    nextCorner = corners.size() > 1 ? 1 : 0;
+    goal = corners.back();
+    return true;
+}
+
+Engine::Vector2 StickWalker::Update(const Engine::NavMesh& mesh, Engine::Vector3 position, float dt) {
+    if (!hasTarget) return Release();
+    if (!needsPlan && (mesh.ChangeCount() != meshChange || mesh.BuildCount() != meshBuild)) needsPlan = true;
+    if (needsPlan) {
+        unreachable = !Plan(mesh, position);
+        if (unreachable) return Release();
+    }
+    if (corners.empty()) return Release();
+
+    const float toGoal = GroundDistance(position, goal);
+    if (arrived ? toGoal <= arriveRadius + kArriveSlack : toGoal <= arriveRadius) {
+        arrived = true;
+        return Release();
+    }
+    arrived = false;
+
+    // Pass every corner already reached; the last one is the goal and is never skipped.
+    while (nextCorner + 1 < corners.size() &&
+           GroundDistance(position, corners[nextCorner]) <= options.cornerRadius)
+        ++nextCorner;
+
+    // Lack of progress while pushing: something stood in the way (a customer, a fresh obstacle).
+    watchSeconds += dt;
+    if (watchSeconds >= options.stuckSeconds) {
+        if (GroundDistance(position, watchFrom) < options.stuckProgress) {
+            ++stuckCount;
+            unreachable = !Plan(mesh, position);
+            if (unreachable) return Release();
+        }
+        watchFrom = position;
+        watchSeconds = 0;
+    }
+
+    const Engine::Vector3 aim = corners[nextCorner];
+    Engine::Vector3 direction{aim.x - position.x, 0, aim.z - position.z};
+    const float length = direction.magnitude();
+    if (length < 1e-4f) return Release();
+    direction = direction / length;
+    // Ease off only on the last stretch, so corners are taken at full speed.
+    const float speed = Engine::Mathf::Clamp01(toGoal / options.slowRadius);
+    const float scale = nextCorner + 1 == corners.size() ? std::max(speed, 0.35f) : 1.0f;
+    const Engine::Vector2 stick = StickForDirection(direction * scale, options.cameraYaw);
+    Engine::Input::SetVirtualStick(stick);
+    return stick;
+}

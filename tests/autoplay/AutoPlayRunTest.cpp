@@ -1,0 +1,89 @@
+// Headless runs of Map 0 with the autoplayer at the stick: it must earn and buy the first zone on
+// its own, and a seed must give the same game (the same store) every time.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "platform/store/PrefsStore.h"
+
+using namespace Aisles;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        char tmpl[] = "/tmp/aisles-autoplay-XXXXXX";
+        path = mkdtemp(tmpl);
+    }
+    ~TempDir() { fs::remove_all(path); }
+};
+
+struct RunResult {
+    RunSummary summary;
+    std::vector<Engine::PrefsEntry> store;
+};
+
+RunResult Run(const fs::path& saveDir, bool autoplay, double seconds) {
+    Options o;
+    o.headless = true;
+    o.autoplay = autoplay;
+    o.saveDir = saveDir.string();
+    o.seed = 7;
+    o.logLevel = "warn";
+    RunResult r;
+    {
+        Game game(o);
+        std::string error;
+        EXPECT_TRUE(game.Start(error)) << error;
+        const long frames = static_cast<long>(seconds * 60);
+        double t = 0;
+        for (long i = 0; i < frames; ++i) game.Tick(1.0f / 60, t += 1.0 / 60);
+        game.Quit();
+        r.summary = game.Summary();
+    }
+    Engine::PrefsStore reopened;
+    EXPECT_TRUE(reopened.Open(saveDir));
+    r.store = reopened.Snapshot();
+    return r;
+}
+
+const Engine::PrefsEntry* Find(const std::vector<Engine::PrefsEntry>& store, const std::string& key) {
+    for (const Engine::PrefsEntry& e : store)
+        if (e.key == key) return &e;
+    return nullptr;
+}
+
+TEST(AutoPlayRun, EarnsAndBuysTheFirstZoneWhereStandingStillBuysNothing) {
+    TempDir idle, played;
+    const RunResult still = Run(idle.path, false, 150);
+    const RunResult run = Run(played.path, true, 150);
+    EXPECT_EQ(still.summary.zonesBought, 0);
+    EXPECT_EQ(still.summary.customersServed, 0);
+    EXPECT_GE(run.summary.zonesBought, 1);
+    EXPECT_GE(run.summary.customersServed, 2);
+    // The purchase is what the store keeps, not only what the run reports.
+    const Engine::PrefsEntry* progress = Find(run.store, "MAP_PROGRESS0");
+    ASSERT_NE(progress, nullptr);
+    EXPECT_TRUE(progress->value == Engine::PrefsValue(static_cast<int32_t>(run.summary.zonesBought)));
+}
+
+TEST(AutoPlayRun, SameSeedLeavesTheSameStore) {
+    TempDir a, b;
+    const RunResult first = Run(a.path, true, 90);
+    const RunResult second = Run(b.path, true, 90);
+    EXPECT_EQ(first.summary.coin, second.summary.coin);
+    EXPECT_EQ(first.summary.customersServed, second.summary.customersServed);
+    ASSERT_EQ(first.store.size(), second.store.size());
+    for (size_t i = 0; i < first.store.size(); ++i) {
+        EXPECT_EQ(first.store[i].key, second.store[i].key);
+        EXPECT_TRUE(first.store[i].value == second.store[i].value) << first.store[i].key;
+    }
+}
+
+}  // namespace
