@@ -1,4 +1,4 @@
-// Ten minutes of a busy Map 0: every zone open, the customer limit at its highest, and the
+// Ten minutes of a busy Map 0: every zone bought, the customer limit at its highest, and the
 // player keeping the shelves stocked and both desks staffed by going from station to station.
 // No customer may get stuck: each one is shopping, queuing, paying or gone, none stands still
 // for long unless its shelf is empty, and the manager's counts agree with who is in the mart.
@@ -13,6 +13,8 @@ namespace {
 
 constexpr int kApple = 1;
 constexpr int kMilk = 2;
+constexpr int kBread = 3;
+constexpr int kCheese = 5;
 constexpr int kJuice = 7;
 constexpr float kRunSeconds = 600;
 // Longer than any honest wait: a sale, a desk's turn without the player, a walk across the mart.
@@ -31,9 +33,11 @@ struct Watch {
 }  // namespace
 
 TEST_F(MapZeroTest, ABusyTenMinutesLeavesNoCustomerStuck) {
-    std::map<std::string, int> save = Bought({kZoneJuicer, kZoneJuiceShelf, kZoneSecondDesk});
+    std::map<std::string, int> save =
+        Bought({kZoneJuicer, kZoneBin, kZoneJuiceShelf, kZoneBreadCrate, kZoneBreadShelf, kZoneCheesePress,
+                kZoneCheeseShelf, kZoneSecondDesk});
     save[SaveKey::Of(PlayerSaveKeys::MAP_COIN_USED, 0)] = 600;  // the highest customer limit
-    for (const char* shelf : {kShelfApples, kShelfMilk, kShelfJuice})
+    for (const char* shelf : {kShelfApples, kShelfMilk, kShelfJuice, kShelfBread, kShelfCheese})
         save[Key(DataKeys::PRODUCT_COUNT, shelf)] = 8;
     Preset(save);
     dt = 1.0f / 30;
@@ -50,8 +54,14 @@ TEST_F(MapZeroTest, ABusyTenMinutesLeavesNoCustomerStuck) {
         {kApple, ContainerOf("apple_crate", "Output"), Shelf("shelf_apples")->Container()},
         {kMilk, ContainerOf("milk_crate", "Output"), Shelf("shelf_milk")->Container()},
         {kJuice, ContainerOf("juicer", "Output"), Shelf("shelf_juice")->Container()},
+        {kBread, ContainerOf("bread_crate", "Output"), Shelf("shelf_bread")->Container()},
+        {kCheese, ContainerOf("cheese_press", "Output"), Shelf("shelf_cheese")->Container()},
     };
-    ProductContainer* juicerIn = ContainerOf("juicer", "Input0");
+    // The machines and what feeds them.
+    const std::vector<std::pair<ProductContainer*, ProductContainer*>> feeds{
+        {ContainerOf("juicer", "Input0"), sources[0].from},
+        {ContainerOf("cheese_press", "Input0"), sources[1].from},
+    };
     const std::vector<CashierDesk*> desks{Desk("till"), Desk("till_2")};
     const Vector3 bin = TradeSpot(Entry("bin"));
 
@@ -139,11 +149,12 @@ TEST_F(MapZeroTest, ABusyTenMinutesLeavesNoCustomerStuck) {
                 TradeSpot(s.shelf),
                 [&] { return Stack()->CountOf(s.kind) == 0 || !s.shelf->CanPushProduct(); }, 2);
         }
-        if (juicerIn->ProductCount() < 2) {
+        for (auto [input, from] : feeds) {
+            if (input->ProductCount() >= 2) continue;
             stand(
-                TradeSpot(sources[0].from), [&] { return !Stack()->CanCollect(); }, 2);
+                TradeSpot(from), [&] { return !Stack()->CanCollect() || !from->CanPopObject(); }, 2);
             stand(
-                TradeSpot(juicerIn), [&] { return StackCount() == 0 || !juicerIn->CanPushProduct(); }, 2);
+                TradeSpot(input), [&] { return StackCount() == 0 || !input->CanPushProduct(); }, 2);
         }
         if (StackCount() > 0)
             stand(
