@@ -5,20 +5,18 @@
 #include "app/App.h"
 #include "app/SceneDefaults.h"
 #include "audio/AudioManager.h"
+#include "bots/BotKinds.h"
 #include "characters/PlayerTemplate.h"
 #include "characters/ProductCatalogue.h"
+#include "characters/ProductIcons.h"
 #include "characters/ProductTemplates.h"
-#include "platform/core/Template.h"
-#include "bots/BotKinds.h"
-#include "stations/CashierDesk.h"
-#include "stations/StationKinds.h"
-#include "zones/ZoneKinds.h"
 #include "foundation/PoolObjects.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/Template.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/PrefsStore.h"
 #include "services/ServicesSetup.h"
@@ -29,9 +27,12 @@
 #include "state/map/MapFile.h"
 #include "state/map/MapKinds.h"
 #include "state/map/MapNavigation.h"
+#include "stations/CashierDesk.h"
+#include "stations/StationKinds.h"
 #include "ui/AdOverlayScreen.h"
 #include "ui/GUIController.h"
 #include "ui/GuiTemplates.h"
+#include "zones/ZoneKinds.h"
 
 namespace Aisles {
 
@@ -92,6 +93,7 @@ bool FirstScene::Open(const Options& options, std::unique_ptr<Engine::AudioDevic
         return false;
     }
     ProductTemplates::RegisterAll(products->products);
+    ProductIcons::RegisterAll(products->products);
     const Engine::Template* moneyTemplate = nullptr;
     for (const auto& kind : products->products)
         if (kind->IsMoney) moneyTemplate = Engine::Templates::Find(kind->templateName);
@@ -106,6 +108,7 @@ bool FirstScene::Open(const Options& options, std::unique_ptr<Engine::AudioDevic
         Maps::BuildNavigation(map, ctx);
         SceneDefaults::BuildForMap(map, ctx.root->transform());
         PlayerTemplate::Spawn(ctx.root->transform(), map.playerStart, map.playerYaw, moneyTemplate);
+        PlayerTemplate::ConfineCamera(ctx.root->transform(), map.floorMin, map.floorMax);
     });
     // "Map {0}" scenes come from data/maps/map{0}.json; a known map without a file yet is an empty
     // stage.

@@ -17,6 +17,7 @@
 #include "state/map/MapKinds.h"
 #include "stations/StationLooks.h"
 #include "stations/StoreShelf.h"
+#include "ui/FollowerTemplates.h"
 
 using namespace Engine;
 using Maps::BuildContext;
@@ -92,8 +93,10 @@ void BuildCustomer(GameObject& root, std::vector<const Template*> bodies) {
     c->bigCollector = Carrier(t, "BigCarrier", 16);
     c->packagingBoxPosition = child("BoxHold", {0, 0.9f, 0.5f});
     c->cashPosition = child("Cash", {0, 1.0f, 0});
-    c->requirementFollowTarget = child("BubbleAt", {0, 2.3f, 0});
+    c->requirementFollowTarget = child("BubbleAt", {0, 2.1f, 0});
     c->emojiFollowTarget = c->requirementFollowTarget;
+    c->uiRequirementTemplate = Templates::Find(FollowerTemplates::kOrderBubble);
+    c->emojiTemplate = Templates::Find(FollowerTemplates::kEmojiBubble);
     c->modelParent = child("Model", {});
     c->models = std::move(bodies);
 }

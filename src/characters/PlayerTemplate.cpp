@@ -1,5 +1,6 @@
 #include "characters/PlayerTemplate.h"
 
+#include "audio/AudioManager.h"
 #include "characters/AnimationEventTrigger.h"
 #include "characters/CameraController.h"
 #include "characters/CharacterAnimationController.h"
@@ -7,7 +8,6 @@
 #include "characters/Player.h"
 #include "characters/PlayerMover.h"
 #include "characters/ThiefCatcher.h"
-#include "audio/AudioManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/camera/CameraBrain.h"
 #include "platform/camera/VirtualCamera.h"
@@ -21,6 +21,10 @@
 using namespace Engine;
 
 namespace PlayerTemplate {
+
+namespace {
+constexpr const char* kCameraName = "Player Camera";
+}
 
 std::shared_ptr<AnimatorController> CharacterClips() {
     auto c = std::make_shared<AnimatorController>();
@@ -60,8 +64,8 @@ Player* Spawn(Transform* parent, Vector3 position, float yaw, const Template* mo
     auto* events = model->AddComponent<AnimationEventTrigger>();
     auto* anim = model->AddComponent<CharacterAnimationController>();
     mover->mainBody = model->transform();
-    auto* body = Part(model->transform(), "Body", Render::PrimitiveKind::Capsule, Color::Hex(0x3D7BD9), {0, 0.75f, 0},
-                      {0.7f, 0.42f, 0.6f});
+    auto* body = Part(model->transform(), "Body", Render::PrimitiveKind::Capsule, Color::Hex(0x3D7BD9),
+                      {0, 0.75f, 0}, {0.7f, 0.42f, 0.6f});
     body->castShadow = true;
     body->shadowRadius = 0.55f;
     Part(model->transform(), "Head", Render::PrimitiveKind::Sphere, Color::Hex(0xF2C7A5), {0, 1.55f, 0},
@@ -88,17 +92,18 @@ Player* Spawn(Transform* parent, Vector3 position, float yaw, const Template* mo
 
     GameObject* collect = GameObject::Create("Collect", root->transform());
     collect->transform()->SetLocalPosition({0, 1, 0});
+    // The camera follows and looks at a point a little ahead of the player (the root never turns,
+    // only the model does), so the player stands low on a portrait screen with the mart above.
     GameObject* follow = GameObject::Create("CameraFollow", root->transform());
-    // The camera looks a little ahead of the player, so more of the mart in front shows.
-    GameObject* lookAhead = GameObject::Create("LookAhead", follow->transform());
-    lookAhead->transform()->SetLocalPosition({0, 0, 2.0f});
+    follow->transform()->SetLocalPosition({0, 0, 2.5f});
 
     GameObject* netObject = GameObject::Create("Net", model->transform());
     netObject->transform()->SetLocalPosition({0, 1, 1.5f});
     netObject->AddComponent<SphereCollider>(0.6f, Vector3{}, true);
     auto* catcher = netObject->AddComponent<ThiefCatcher>();
     catcher->net = GameObject::Create("NetModel", netObject->transform());
-    Part(catcher->net->transform(), "Ring", Render::PrimitiveKind::Cylinder, Color::Hex(0xFFFFFF), {}, {0.9f, 0.05f, 0.9f});
+    Part(catcher->net->transform(), "Ring", Render::PrimitiveKind::Cylinder, Color::Hex(0xFFFFFF), {},
+         {0.9f, 0.05f, 0.9f});
 
     player->mover = mover;
     player->eventTrigger = events;
@@ -110,12 +115,12 @@ Player* Spawn(Transform* parent, Vector3 position, float yaw, const Template* mo
     player->moneyTemplate = moneyTemplate;
 
     // The camera rig: a virtual camera behind and above the player, and the main camera it drives.
-    GameObject* vcam = GameObject::Create("Player Camera", parent);
+    GameObject* vcam = GameObject::Create(kCameraName, parent);
     auto* virtualCamera = vcam->AddComponent<VirtualCamera>();
-    virtualCamera->follow = lookAhead->transform();
-    virtualCamera->lookAt = lookAhead->transform();
-    virtualCamera->followOffset = {-2.5f, 23.0f, -15.5f};
-    virtualCamera->fieldOfView = 40.0f;
+    virtualCamera->follow = follow->transform();
+    virtualCamera->lookAt = follow->transform();
+    virtualCamera->followOffset = {0.0f, 22.0f, -13.0f};
+    virtualCamera->fieldOfView = 50.0f;
     GameObject* cameraObject = GameObject::Create("Main Camera", parent, false);
     cameraObject->SetTag("MainCamera");
     auto* brain = cameraObject->AddComponent<CameraBrain>();
@@ -124,11 +129,28 @@ Player* Spawn(Transform* parent, Vector3 position, float yaw, const Template* mo
     controller->mainCamera = brain;
     cameraObject->SetActive(true);
     auto* camera = cameraObject->AddComponent<Camera>();
-    camera->fieldOfView = 40.0f;
+    camera->fieldOfView = 50.0f;
     camera->backgroundColor = Color::Hex(0xFCE9D2);
 
     root->SetActive(true);
     return player;
+}
+
+void ConfineCamera(Transform* parent, Vector2 floorMin, Vector2 floorMax) {
+    Transform* rig = parent ? parent->Find(kCameraName) : nullptr;
+    VirtualCamera* camera = rig ? rig->gameObject()->GetComponent<VirtualCamera>() : nullptr;
+    if (!camera) return;
+    // How far the portrait view reaches from the followed point: sideways, towards the camera
+    // and away from it (the far edge of the screen sees deepest).
+    constexpr float kSide = 5.5f, kNear = 9.5f, kFar = 8.5f;
+    camera->confine = true;
+    camera->confineMin = {floorMin.x + kSide, -1000, floorMin.y + kNear};
+    camera->confineMax = {floorMax.x - kSide, 1000, floorMax.y - kFar};
+    // A floor narrower than the view: centre on it.
+    if (camera->confineMin.x > camera->confineMax.x)
+        camera->confineMin.x = camera->confineMax.x = (floorMin.x + floorMax.x) * 0.5f;
+    if (camera->confineMin.z > camera->confineMax.z)
+        camera->confineMin.z = camera->confineMax.z = (floorMin.y + floorMax.y) * 0.5f;
 }
 
 }  // namespace PlayerTemplate

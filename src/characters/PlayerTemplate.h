@@ -10,7 +10,7 @@
 namespace Engine {
 class Transform;
 struct Template;
-}
+}  // namespace Engine
 class Player;
 
 namespace PlayerTemplate {
@@ -21,6 +21,10 @@ std::shared_ptr<Engine::AnimatorController> CharacterClips();
 // Builds the player at `position` facing `yaw` under `parent` (the map's root), and the main camera
 // with a virtual camera following it.
 // `moneyTemplate` is the money piece that flies to the purse when the player receives money.
-Player* Spawn(Engine::Transform* parent, Engine::Vector3 position, float yaw, const Engine::Template* moneyTemplate);
+Player* Spawn(Engine::Transform* parent, Engine::Vector3 position, float yaw,
+              const Engine::Template* moneyTemplate);
+// Keeps the player camera spawned under `parent` from looking past a floor of [floorMin, floorMax]
+// (x, z): the point it follows stays far enough inside that the view ends near the walls.
+void ConfineCamera(Engine::Transform* parent, Engine::Vector2 floorMin, Engine::Vector2 floorMax);
 
 }  // namespace PlayerTemplate

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "foundation/ServiceLocator.h"
 #include "foundation/TransformExtension.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "ui/PlayGUI.h"
 
 int FixedPositionProductContainer::MaxSlotCount() const {
     return std::min(capacity, static_cast<int>(productSlots.size()));
@@ -31,6 +33,7 @@ Engine::Vector3 FixedPositionProductContainer::GetGenerateWorldRotation() const 
 void FixedPositionProductContainer::SetMaxCapcity(int capcity) {
     capacity = capcity;
     isSettedCapacity = true;
+    UpdateDisplay();
 }
 
 int FixedPositionProductContainer::RestorableCount(int savedCount) const {
@@ -47,6 +50,28 @@ int FixedPositionProductContainer::RestorableCount(int savedCount) const {
 void FixedPositionProductContainer::Load() {
     ProductContainer::Load();
     if (!isSettedCapacity) capacity = static_cast<int>(productSlots.size());
+    if (uiRequirementTemplate && !currentDisplay)
+        if (PlayGUI* hud = ServiceLocator::Instance()->GetService<PlayGUI>(false))
+            currentDisplay = hud->SpawnControlPositionUI<RequirementUI>(uiRequirementTemplate,
+                                                                        requirementFollowTarget.Get());
+    UpdateDisplay();
+}
+
+void FixedPositionProductContainer::Save() {
+    ProductContainer::Save();
+    UpdateDisplay();
+}
+
+void FixedPositionProductContainer::UpdateDisplay() {
+    if (RequirementUI* display = currentDisplay.Get()) display->UpdateOrder(GetCurrentOrder());
+}
+
+void FixedPositionProductContainer::OnPlayerEnter() {
+    if (RequirementUI* display = currentDisplay.Get()) display->ScaleUp();
+}
+
+void FixedPositionProductContainer::OnPlayerExit() {
+    if (RequirementUI* display = currentDisplay.Get()) display->ScaleDown();
 }
 
 ProductRequirement FixedPositionProductContainer::GetCurrentOrder() const {

@@ -32,6 +32,7 @@
 #include "stations/RecyleBin.h"
 #include "stations/StationLooks.h"
 #include "stations/StoreShelf.h"
+#include "ui/FollowerTemplates.h"
 
 using namespace Engine;
 using Maps::BuildContext;
@@ -324,6 +325,14 @@ void ProductSign(Transform* parent, const ProductData* kind, Vector3 at) {
                         size);
 }
 
+// The fill count ("3/6" with the product's icon) floating at `at` over a container.
+void FillDisplay(FixedPositionProductContainer* c, Transform* parent, Vector3 at) {
+    GameObject* point = GameObject::Create("FillLabelAt", parent);
+    point->transform()->SetLocalPosition(at);
+    c->requirementFollowTarget = point->transform();
+    c->uiRequirementTemplate = Templates::Find(FollowerTemplates::kFillLabel);
+}
+
 // A table of product slots with its container, save identity, trading area and obstacle.
 FixedPositionProductContainer* BuildTray(BuildContext& ctx, const MapEntry& e, Transform* parent,
                                          const std::string& name, const std::string& role, const TraySpec& t,
@@ -335,6 +344,8 @@ FixedPositionProductContainer* BuildTray(BuildContext& ctx, const MapEntry& e, T
     c->productData = t.product;
     c->isInput = input;
     c->isOutput = output;
+    // What a machine still needs is worth a glance; outputs show their pile.
+    if (input) FillDisplay(c, go->transform(), {0, kTableHeight + 0.9f, 0});
 
     float w = t.Width(), d = t.Depth();
     Color accent = Color::Hex(output ? kOutputAccent : kInputAccent);
@@ -456,6 +467,8 @@ void BuildShelf(const MapEntry& e, const Fields& p, GameObject& go, BuildContext
     c->productData = t.product;
     c->isInput = true;
     shelf->container = c;
+    // Above and behind the back board, so it clears the bubbles of customers waiting in front.
+    FillDisplay(c, holder->transform(), {0, h + 1.0f, -d * 0.5f});
 
     StationLooks::Shape(go.transform(), "Base", PrimitiveKind::Box, s.color, {0, 0.1f, 0}, {w, 0.2f, d},
                         true);
@@ -490,7 +503,8 @@ void BuildShelf(const MapEntry& e, const Fields& p, GameObject& go, BuildContext
     GameObject* places = GameObject::Create("CustomerPlaces", go.transform());
     std::vector<std::string> customerPoints = PointsOf(ctx.map, kCustomerSlot, e.name);
     if (customerPoints.empty()) {
-        float spacing = std::max(0.7f, w / static_cast<float>(s.customers));
+        // Wide enough apart that the waiting customers' bubbles overlap only a little.
+        float spacing = std::max(0.9f, w / static_cast<float>(s.customers));
         for (int i = 0; i < s.customers; ++i) {
             GameObject* place = GameObject::Create("Place", places->transform());
             place->SetTag(StoreShelf::kSlotTag);

@@ -51,6 +51,11 @@ TransformFollowerUI* TransformFollowerUI::ResetPos() {
     return this;
 }
 
+void TransformFollowerUI::Recyle() {
+    RecylableObject::Recyle();
+    tween.Kill();
+}
+
 void TransformFollowerUI::ScaleUp() {
     tween.Kill();
     tween = Engine::Tweening::DOScale(transform(), 1.3f, 0.2f).SetEase(Engine::Ease::InOutSine);
@@ -115,6 +120,10 @@ RequirementUI* RequirementUI::UpdateOrder(const ProductRequirement& order) {
     return this;
 }
 
+void RequirementUI::UpdateOrder(const std::shared_ptr<ProductRequirement>& order) {
+    if (order) UpdateOrder(*order);
+}
+
 RequirementUI* RequirementUI::SetIcon(const Engine::UI::Sprite* sprite) {
     if (Engine::UI::Image* icon = iconImage.Get()) icon->SetSprite(sprite);
     return this;
@@ -123,4 +132,11 @@ RequirementUI* RequirementUI::SetIcon(const Engine::UI::Sprite* sprite) {
 RequirementUI* RequirementUI::SetText(std::string_view text) {
     if (Engine::UI::Text* t = orderText.Get()) t->SetText(text);
     return this;
+}
+
+void EmojiUI::SetEmoji(EmojiType type) {
+    const size_t index = static_cast<size_t>(type);
+    Engine::UI::Image* image = emojiImage.Get();
+    if (!image || index >= emojiSprites.size()) return;
+    image->SetSprite(emojiSprites[index]);
 }

@@ -2,8 +2,12 @@
 // A pooled label on the HUD's follower layer that sits, every frame, on the screen point of a
 // transform in the world (a shelf's count, a customer's wish, a price tag, a progress ring).
 // Its rectangle is anchored at the centre of the layer it is placed in.
+#include <memory>
 #include <string_view>
+#include <vector>
 
+#include "bots/OrderBubble.h"
+#include "characters/EmojiBubble.h"
 #include "foundation/RecylableObject.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
@@ -33,6 +37,8 @@ public:
     // Pops to 1.3 and back to 1 in 0.2 s.
     void ScaleUp();
     void ScaleDown();
+    // Stops the pop, so a label reused from the pool starts at its spawn scale.
+    void Recyle() override;
 
     void Awake() override;
     void Start() override;
@@ -59,14 +65,25 @@ private:
     void FinishRecyle();
 };
 
-// The small label over a world object: an icon and a text.
-class RequirementUI : public TransformFollowerUI {
+// The small label over a world object: an icon and a text. It is also the customers' order
+// bubble.
+class RequirementUI : public TransformFollowerUI, public IOrderBubble {
 public:
     Engine::Ref<Engine::UI::Image> iconImage;
     Engine::Ref<Engine::UI::Text> orderText;
 
     // The product's icon and "current/total".
     RequirementUI* UpdateOrder(const ProductRequirement& order);
+    void UpdateOrder(const std::shared_ptr<ProductRequirement>& order) override;
     RequirementUI* SetIcon(const Engine::UI::Sprite* sprite);
     RequirementUI* SetText(std::string_view text);
+};
+
+// A bubble with one picture per EmojiType.
+class EmojiUI : public TransformFollowerUI, public IEmojiBubble {
+public:
+    Engine::Ref<Engine::UI::Image> emojiImage;
+    std::vector<const Engine::UI::Sprite*> emojiSprites;  // indexed by EmojiType
+
+    void SetEmoji(EmojiType type) override;
 };

@@ -13,6 +13,7 @@
 #include "platform/ui/SpriteAtlas.h"
 #include "ui/AdBannerStrip.h"
 #include "ui/CoinBar.h"
+#include "ui/FollowerTemplates.h"
 #include "ui/GuiName.h"
 #include "ui/InterAdsWaiter.h"
 #include "ui/LoadingGUI.h"
@@ -242,6 +243,7 @@ Engine::GameObject* SpawnPlayGUI() {
 
 void RegisterAll() {
     Engine::Templates::Register({"GUI/" + std::string(GuiName::GamePlay), BuildPlayGUI, true});
+    FollowerTemplates::RegisterAll();
     // Screens are authored hidden: the controller opens them.
     Engine::Templates::Register({"GUI/" + std::string(GuiName::Loading), BuildLoading, false});
 }

@@ -26,10 +26,12 @@ void PlayGUI::Awake() {
     SetJoyStick(defaultJoystick);
     OnJoyStickChange();
     DataManager::OnTurnOnOffJoystick.Add(this, &PlayGUI::OnJoyStickChange);
+    EmojiBubbles::SetLayer(this);
 }
 
 void PlayGUI::OnDestroy() {
     DataManager::OnTurnOnOffJoystick.Remove(this, &PlayGUI::OnJoyStickChange);
+    if (EmojiBubbles::Layer() == this) EmojiBubbles::SetLayer(nullptr);
 }
 
 void PlayGUI::WireScreenButton(Engine::UI::Button* button, const std::string& screen,

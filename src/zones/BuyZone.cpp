@@ -6,6 +6,7 @@
 #include "characters/MovingObject.h"
 #include "characters/Player.h"
 #include "foundation/PoolObjects.h"
+#include "foundation/ServiceLocator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -16,6 +17,7 @@
 #include "state/DataManager.h"
 #include "state/GameManager.h"
 #include "state/SaveStoreExtension.h"
+#include "ui/PlayGUI.h"
 
 using namespace Engine;
 using namespace Engine::Tweening;
@@ -32,6 +34,7 @@ std::string BuyZone::RemainKey() {
 
 void BuyZone::SetCoinToBuy(int value) {
     remainCoinToBuy = value;
+    if (RequirementUI* label = currentDisplay.Get()) label->SetText(std::to_string(value));
 }
 
 void BuyZone::Start() {
@@ -48,6 +51,12 @@ void BuyZone::Load() {
     int remaining = PlayerPrefs::GetInt(RemainKey(), originalPrice);
     isBought = remaining <= 0;
     if (remaining > 0) {
+        // Load is public and may run again: a label already shown is kept.
+        if (!currentDisplay)
+            if (PlayGUI* hud = ServiceLocator::Instance()->GetService<PlayGUI>(false);
+                hud && requirementDisplayTemplate)
+                currentDisplay = hud->SpawnControlPositionUI<RequirementUI>(requirementDisplayTemplate,
+                                                                            requirementFollowTarget.Get());
         SetCoinToBuy(remaining);
         return;
     }
@@ -60,9 +69,12 @@ void BuyZone::Save() {
 
 void BuyZone::OnPlayerEnter(Player*) {
     timePlayerEnter = Time::time();
+    if (RequirementUI* label = currentDisplay.Get()) label->ScaleUp();
 }
 
-void BuyZone::OnPlayerExit(Player*) {}
+void BuyZone::OnPlayerExit(Player*) {
+    if (RequirementUI* label = currentDisplay.Get()) label->ScaleDown();
+}
 
 void BuyZone::OnPlayerStay(Player* player) {
     if (!gameObject()->activeInHierarchy() || isBought) return;
@@ -106,6 +118,8 @@ void BuyZone::FirstBuy() {
     }
     if (auto* log = API::LogEvent::LogEventManager::Ins()) log->LogNimbusEvent("buy_" + gameObject()->name());
     if (AudioManager* audio = AudioManager::Ins(); audio && buyAudio) audio->PlaySFX(buyAudio);
+    if (RequirementUI* label = currentDisplay.Get()) label->Recyle();
+    currentDisplay = nullptr;
 
     Ref<GameObject> self(gameObject());
     scaleTween.Kill();

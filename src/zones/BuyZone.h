@@ -14,6 +14,7 @@
 #include "platform/core/Transform.h"
 #include "platform/tween/Tween.h"
 #include "state/SavableObject.h"
+#include "stations/TransformFollowerUI.h"
 
 class BuyZone : public SavableObject,
                 public IPlayerStayTrigger,
@@ -31,14 +32,19 @@ public:
     Engine::AudioClipPtr buyAudio;
     std::vector<Engine::Ref<BuyZone>> unlockConditionZone;
     Engine::Ref<Engine::Transform> coinInput;
-    const Engine::Template* moneyTemplate = nullptr;  // a MovingObject template
+    const Engine::Template* moneyTemplate = nullptr;               // a MovingObject template
+    Engine::Ref<Engine::Transform> requirementFollowTarget;        // where the price label floats
+    const Engine::Template* requirementDisplayTemplate = nullptr;  // a RequirementUI template
 
     // Raised once, when the zone is bought, after it starts shrinking.
     Engine::Event<> OnBought;
 
     bool IsBought() const { return isBought; }
     int CoinToBuy() const { return remainCoinToBuy; }
+    // Also writes the price label's text.
     void SetCoinToBuy(int value);
+    // The price label, while the zone is open and unpaid.
+    RequirementUI* CurrentDisplay() const { return currentDisplay.Get(); }
 
     void Start() override;
     void Load();
@@ -69,6 +75,7 @@ protected:
 
     bool isBought = false;
     int remainCoinToBuy = 0;
+    Engine::Ref<RequirementUI> currentDisplay;
     float timePlayerEnter = 0.0f;
     Engine::Tween scaleTween;
 };

@@ -12,9 +12,11 @@
 #include "platform/core/Template.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
+#include "platform/scene/MeshRenderer.h"
 #include "state/DataIdentifier.h"
 #include "state/map/MapKinds.h"
 #include "stations/StationLooks.h"
+#include "ui/FollowerTemplates.h"
 #include "zones/LockedFeature.h"
 #include "zones/UnlockFeatureZone.h"
 
@@ -23,12 +25,33 @@ using Maps::BuildContext;
 using Maps::Fields;
 using Maps::MapEntry;
 using Maps::MapError;
+using Render::PrimitiveKind;
 
 namespace {
 
 // The sound of a purchase, by its name in settings/audio.json.
 constexpr const char* kBuySound = "BuyZone";
 constexpr float kTriggerHeight = 2.0f;
+constexpr float kLabelHeight = 0.9f;  // the price label's point above the pad's far edge
+
+// An unlit flat shape lying at `at` (marks stacked on the floor need distinct heights).
+void Flat(Transform* parent, const char* name, PrimitiveKind kind, Color color, Vector3 at, Vector2 size) {
+    MeshRenderer* r = StationLooks::Shape(parent, name, kind, color, at, {size.x, 1, size.y});
+    r->unlit = true;
+}
+
+// A patch that reads as "pay here": a white frame, the tinted pad and a big coin in its middle.
+void PayHereLook(Transform* t, Vector2 size, Color color) {
+    Flat(t, "Border", PrimitiveKind::Plane, Color(1, 1, 1, 0.85f), {0, 0.012f, 0},
+         {size.x + 0.2f, size.y + 0.2f});
+    Flat(t, "Pad", PrimitiveKind::Plane, Color(color.r, color.g, color.b, 0.9f), {0, 0.016f, 0},
+         {size.x - 0.1f, size.y - 0.1f});
+    const float coin = 0.55f * std::min(size.x, size.y);
+    Flat(t, "CoinRim", PrimitiveKind::Disc, Color::Hex(0xC77800), {0, 0.02f, 0}, {coin, coin});
+    Flat(t, "Coin", PrimitiveKind::Disc, Color::Hex(0xFFC933), {0, 0.024f, 0}, {coin * 0.84f, coin * 0.84f});
+    Flat(t, "CoinMark", PrimitiveKind::Disc, Color::Hex(0xFFE9A0), {0, 0.028f, 0},
+         {coin * 0.42f, coin * 0.42f});
+}
 
 std::shared_ptr<const ProductCatalogue>& ZoneCatalogue() {
     static std::shared_ptr<const ProductCatalogue> catalogue;
@@ -77,10 +100,12 @@ void BuildZone(const MapEntry& e, const Fields& p, GameObject& go, BuildContext&
             zone->moneyTemplate = Templates::Find(money->templateName);
     if (AudioManager* audio = AudioManager::Ins()) zone->buyAudio = audio->FindClip(kBuySound);
 
-    // No world text exists yet, so the price is not drawn: the pad shows where to stand.
-    StationLooks::FloorMark(go.transform(), "Pad", Color(z.color.r, z.color.g, z.color.b, 0.6f), {}, z.size);
-    StationLooks::FloorMark(go.transform(), "Border", Color(1, 1, 1, 0.5f), {0, -0.002f, 0},
-                            {z.size.x + 0.15f, z.size.y + 0.15f});
+    PayHereLook(go.transform(), z.size, z.color);
+    // The price floats over the pad's far edge, clear of the player standing in it.
+    GameObject* labelAt = GameObject::Create("PriceAt", go.transform());
+    labelAt->transform()->SetLocalPosition({0, kLabelHeight, z.size.y * 0.5f});
+    zone->requirementFollowTarget = labelAt->transform();
+    zone->requirementDisplayTemplate = Templates::Find(FollowerTemplates::kPriceLabel);
 
     std::string name = e.name;
     const MapEntry* self = &e;

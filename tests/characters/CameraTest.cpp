@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "characters/CameraController.h"
+#include "characters/PlayerTemplate.h"
 #include "platform/camera/CameraBrain.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/GameObject.h"
@@ -113,6 +114,51 @@ TEST_F(CameraTest, AChangeInTheMiddleOfABlendCarriesOnFromWhereTheViewIs) {
     EXPECT_LT(Vector3::Distance(last, a->position() + offset), 1e-3f);
     // The view looks at its target once there.
     EXPECT_LT(Vector3::Angle(brain->transform()->forward(), a->position() - last), 0.1f);
+}
+
+}  // namespace
+
+namespace {
+
+// The map camera held inside the floor: the player's camera over an 18 x 24 floor.
+class PlayerCameraConfine : public TestSupport::EngineTest {};
+
+TEST_F(PlayerCameraConfine, TheFollowedPointStaysFarEnoughInsideTheFloor) {
+    GameObject* root = GameObject::Create("Map");
+    ASSERT_NE(PlayerTemplate::Spawn(root->transform(), {0, 0, 0}, 0, nullptr), nullptr);
+    PlayerTemplate::ConfineCamera(root->transform(), {-9, -12}, {9, 12});
+    VirtualCamera* cam = root->GetComponentInChildren<VirtualCamera>(true);
+    ASSERT_NE(cam, nullptr);
+    GameObject* target = GameObject::Create("Target");
+    cam->follow = cam->lookAt = target->transform();
+
+    struct Case {
+        Vector3 at;
+        bool moved;  // held back by the confinement
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, false}, {{3, 0, 2}, false},  {{-9, 0, 0}, true},
+        {{9, 0, 12}, true}, {{0, 0, -12}, true}, {{50, 0, -50}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.at.x << ", " << c.at.z);
+        target->transform()->SetPosition(c.at);
+        CameraPose pose = cam->UpdateState();
+        Vector3 held = pose.position - cam->followOffset;
+        EXPECT_EQ(Vector3::Distance(held, c.at) > 1e-4f, c.moved);
+        EXPECT_GE(held.x, -9 + 1.0f);
+        EXPECT_LE(held.x, 9 - 1.0f);
+        EXPECT_GE(held.z, -12 + 1.0f);
+        EXPECT_LE(held.z, 12 - 1.0f);
+        // It looks at the held point too, so the view only slides, never tilts.
+        Vector3 forward = pose.rotation * Vector3{0, 0, 1};
+        Vector3 toHeld = (held - pose.position).normalized();
+        EXPECT_NEAR(Vector3::Dot(forward, toHeld), 1.0f, 1e-4f);
+    }
+    // A floor narrower than the view centres the camera on it.
+    PlayerTemplate::ConfineCamera(root->transform(), {-2, -12}, {2, 12});
+    target->transform()->SetPosition({1.5f, 0, 0});
+    EXPECT_NEAR((cam->UpdateState().position - cam->followOffset).x, 0.0f, 1e-4f);
 }
 
 }  // namespace

@@ -5,14 +5,20 @@
 #include <vector>
 
 #include "characters/PlayerFixture.h"
+#include "foundation/PoolObjects.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/nav/NavMeshObstacle.h"
 #include "platform/physics/Collider.h"
+#include "platform/scene/Camera.h"
 #include "platform/store/PlayerPrefs.h"
 #include "state/DataIdentifier.h"
 #include "state/DataKeys.h"
 #include "state/DataManager.h"
+#include "stations/TransformFollowerUI.h"
+#include "ui/FollowerTemplates.h"
+#include "ui/GuiTemplates.h"
+#include "ui/PlayGUI.h"
 #include "zones/BackgroundHightlighter.h"
 #include "zones/LockedFeature.h"
 #include "zones/ScaleObject.h"
@@ -64,8 +70,29 @@ protected:
         for (BuyZone* c : conditions) b.zone->unlockConditionZone.emplace_back(c);
         b.zone->lockedFeature = b.feature;
         b.zone->moneyTemplate = Templates::Find(money->templateName);
+        // Without the HUD's templates (most tests) the zone has no price label.
+        b.zone->requirementDisplayTemplate = Templates::Find(FollowerTemplates::kPriceLabel);
+        GameObject* labelAt = GameObject::Create("PriceAt", go->transform());
+        labelAt->transform()->SetLocalPosition({0, 1, 1});
+        b.zone->requirementFollowTarget = labelAt->transform();
         go->SetActive(true);
         return b;
+    }
+
+    // The map's HUD, its follower templates and a camera looking down at the origin.
+    PlayGUI* Hud() {
+        GuiTemplates::RegisterAll();
+        GameObject* cam = GameObject::Create("Camera");
+        cam->SetTag("MainCamera");
+        cam->transform()->SetPosition({0, 12, -8});
+        cam->transform()->SetRotation(Quaternion::Euler(55, 0, 0));
+        cam->AddComponent<Camera>();
+        GameObject* hud = GuiTemplates::SpawnPlayGUI();
+        return hud ? hud->GetComponent<PlayGUI>() : nullptr;
+    }
+    static std::string LabelText(BuyZone* zone) {
+        RequirementUI* label = zone->CurrentDisplay();
+        return label && label->orderText ? label->orderText->text() : "(none)";
     }
 
     // Frames until `seconds` pass, noting every new remaining count and when it appeared.
@@ -289,3 +316,63 @@ TEST_F(ZonesTest, HighlighterGrowsWhileThePlayerStandsInIt) {
 }
 
 }  // namespace
+
+TEST_F(ZonesTest, PriceLabelShowsWhatIsOwedAfterEveryPaymentAndGoesBackToThePoolWhenBought) {
+    PlayGUI* hud = Hud();
+    ASSERT_NE(hud, nullptr);
+    const std::string pool(FollowerTemplates::kPriceLabel);
+    data->EarnMoney(3);
+    Built b = MakeZone(40, 25, {0, 0, 0});
+    Frame();
+    RequirementUI* label = b.zone->CurrentDisplay();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->transform()->parent(), hud->worldFollowerParent->transform());
+    EXPECT_EQ(LabelText(b.zone), "25");
+
+    // Each payment rewrites the label; a short purse leaves it at what is still owed.
+    std::vector<std::string> texts;
+    for (int i = 0; i < 60; ++i) {
+        Frame();
+        if (texts.empty() || texts.back() != LabelText(b.zone)) texts.push_back(LabelText(b.zone));
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"25", "23", "22"}));
+    label->ScaleUp();  // as an entry would; the pool must not hand it out popped
+
+    data->EarnMoney(100);
+    std::vector<int> counts;
+    Watch(b.zone, 2.0f, counts);
+    ASSERT_TRUE(b.zone->IsBought());
+    EXPECT_EQ(LabelText(b.zone), "(none)") << "the bought zone forgets its label";
+    EXPECT_FALSE(label->gameObject()->activeSelf());
+    EXPECT_EQ(PoolObjects::Ins()->QueuedCount(pool), 1u) << "the label went back to its pool";
+
+    // The next zone takes the same label from the pool, at rest and with its own price.
+    Built next = MakeZone(41, 1000, {15, 0, 15});
+    Frame();
+    EXPECT_EQ(next.zone->CurrentDisplay(), label);
+    EXPECT_EQ(LabelText(next.zone), "1000") << "plain digits, no separators";
+    EXPECT_FLOAT_EQ(label->transform()->localScale().x, 1.0f);
+    EXPECT_EQ(PoolObjects::Ins()->QueuedCount(pool), 0u);
+}
+
+TEST_F(ZonesTest, LockedZoneHasNoLabelUntilItsConditionIsBought) {
+    ASSERT_NE(Hud(), nullptr);
+    data->EarnMoney(100);
+    Built a = MakeZone(42, 10, {0, 0, 0});
+    Built b = MakeZone(43, 30, {15, 0, 15}, {a.zone});
+    Frame();
+    EXPECT_EQ(b.zone->CurrentDisplay(), nullptr);
+    RunFor(1.4f);
+    ASSERT_TRUE(a.zone->IsBought());
+    ASSERT_NE(b.zone->CurrentDisplay(), nullptr);
+    EXPECT_EQ(LabelText(b.zone), "30");
+    EXPECT_EQ(a.zone->CurrentDisplay(), nullptr);
+
+    // Walking out of a zone pops its label back down.
+    b.zone->OnPlayerEnter(player);
+    RunFor(0.3f);
+    EXPECT_NEAR(b.zone->CurrentDisplay()->transform()->localScale().x, 1.3f, 1e-3f);
+    b.zone->OnPlayerExit(player);
+    RunFor(0.3f);
+    EXPECT_NEAR(b.zone->CurrentDisplay()->transform()->localScale().x, 1.0f, 1e-3f);
+}

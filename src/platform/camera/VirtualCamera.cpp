@@ -20,9 +20,15 @@ CameraPose VirtualCamera::UpdateState() {
     CameraPose pose;
     pose.position = t->position();
     pose.rotation = t->rotation();
-    if (Transform* f = follow.Get()) pose.position = f->position() + followOffset;
+    auto held = [this](Vector3 p) {
+        if (!confine) return p;
+        return Vector3{std::clamp(p.x, confineMin.x, std::max(confineMin.x, confineMax.x)),
+                       std::clamp(p.y, confineMin.y, std::max(confineMin.y, confineMax.y)),
+                       std::clamp(p.z, confineMin.z, std::max(confineMin.z, confineMax.z))};
+    };
+    if (Transform* f = follow.Get()) pose.position = held(f->position()) + followOffset;
     if (Transform* l = lookAt.Get()) {
-        const Vector3 dir = l->position() - pose.position;
+        const Vector3 dir = held(l->position()) - pose.position;
         if (dir.sqrMagnitude() > 1e-8f) pose.rotation = Quaternion::LookRotation(dir);
     }
     pose.fieldOfView = fieldOfView;

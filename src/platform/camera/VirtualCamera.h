@@ -23,6 +23,10 @@ public:
     float fieldOfView = 40.0f;        // vertical, degrees
     float orthographicSize = 5.0f;
     int priority = 0;
+    // With confine set, the followed and looked-at points are held inside [confineMin, confineMax]
+    // (per axis), so the view stops at the edges of a map instead of showing what lies beyond.
+    bool confine = false;
+    Vector3 confineMin, confineMax;
 
     // Where this camera would put the view now; its own transform is moved there too, so the
     // object shows where the camera is.

@@ -118,6 +118,7 @@ bool SdlFrontend::Open(std::string& error) {
     }
     UI::SpriteAtlas& atlas = UI::SpriteAtlas::Default();
     atlas.SetTexture(renderer.CreateTexture(atlas.image()));
+    atlasRevision = atlas.revision();
     overlay->Open(window.IsGles());
     Screen::SetSize(window.DrawableWidth(), window.DrawableHeight());
     open = true;
@@ -213,6 +214,11 @@ void SdlFrontend::DrawFrame() {
         return std::chrono::duration<double>(b - a).count();
     };
     int w = window.DrawableWidth(), h = window.DrawableHeight();
+    // Sprites painted after the upload (product icons) reach the GPU on the next frame.
+    if (UI::SpriteAtlas& atlas = UI::SpriteAtlas::Default(); atlas.revision() != atlasRevision) {
+        renderer.UpdateTexture(atlas.texture(), atlas.image());
+        atlasRevision = atlas.revision();
+    }
     SceneRenderer::BuildFrame(frame, static_cast<float>(w), static_cast<float>(h));
     Clock::time_point sceneBuilt = Clock::now();
     UI::UIRenderer::BuildUI(frame);

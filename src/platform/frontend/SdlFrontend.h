@@ -54,6 +54,7 @@ private:
     std::vector<uint8_t> cancelled;
     std::unique_ptr<ImguiOverlay> overlay;
     bool open = false;
+    int atlasRevision = 0;                                     // the sprite atlas revision last uploaded
     std::array<bool, static_cast<size_t>(Key::Count)> held{};  // keys down, as sent to Input
     int pads = 0;                                              // connected game pads
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <functional>
 
+#include "platform/core/Log.h"
+
 namespace Engine::UI {
 
 namespace {
@@ -332,56 +334,115 @@ const Sprite* SpriteAtlas::Find(std::string_view name) const {
     return nullptr;
 }
 
-SpriteAtlas::SpriteAtlas() {
-    constexpr int columns = 4;
-    const int count = static_cast<int>(SpriteNames::All.size());
-    const int rows = (count + columns - 1) / columns;
-    const int w = columns * CellSize, h = rows * CellSize;
-    std::vector<float> px(size_t(w) * size_t(h) * 4, 0.0f);
-    all.reserve(size_t(count));
-    for (int i = 0; i < count; ++i) {
-        std::string_view name = SpriteNames::All[size_t(i)];
-        Cell cell{px, w, (i % columns) * CellSize, (i / columns) * CellSize};
-        if (name == SpriteNames::Circle)
-            cell.Layer(Circle({64, 64}, 62), Solid(White));
-        else if (name == SpriteNames::Ring)
-            cell.Layer(Ring({64, 64}, 56, 12), Solid(White));
-        else if (name == SpriteNames::RoundedRect)
-            cell.Layer(Box({64, 64}, {62, 62}, 26), Solid(White));
-        else if (name == SpriteNames::Coin)
-            PaintCoin(cell);
-        else if (name == SpriteNames::Star)
-            PaintStar(cell);
-        else if (name == SpriteNames::Hand)
-            PaintHand(cell);
-        else if (name == SpriteNames::Arrow)
-            PaintArrow(cell);
-        else if (name == SpriteNames::EmojiHappy)
-            PaintEmoji(cell, Mood::Happy);
-        else if (name == SpriteNames::EmojiNeutral)
-            PaintEmoji(cell, Mood::Neutral);
-        else if (name == SpriteNames::EmojiAngry)
-            PaintEmoji(cell, Mood::Angry);
-        else if (name == SpriteNames::EmojiLove)
-            PaintEmoji(cell, Mood::Love);
-        else if (name == SpriteNames::Lock)
-            PaintLock(cell);
-        else if (name == SpriteNames::Cart)
-            PaintCart(cell);
-        else if (name == SpriteNames::Box)
-            PaintBox(cell);
-        Sprite s;
-        s.name = std::string(name);
-        s.atlas = this;
-        s.uv = {float(cell.x0) / float(w), float(cell.y0) / float(h), float(CellSize) / float(w),
-                float(CellSize) / float(h)};
-        s.size = {float(CellSize), float(CellSize)};
-        all.push_back(std::move(s));
+SpriteAtlas::SpriteAtlas() : picture(Columns * CellSize, Rows * CellSize, 4) {
+    for (std::string_view name : SpriteNames::All) {
+        PaintCell(name, [name](SpriteCanvas& canvas) {
+            Cell cell{canvas.pixels(), SpriteAtlas::CellSize, 0, 0};
+            if (name == SpriteNames::Circle)
+                cell.Layer(Circle({64, 64}, 62), Solid(White));
+            else if (name == SpriteNames::Ring)
+                cell.Layer(Ring({64, 64}, 56, 12), Solid(White));
+            else if (name == SpriteNames::RoundedRect)
+                cell.Layer(Box({64, 64}, {62, 62}, 26), Solid(White));
+            else if (name == SpriteNames::Coin)
+                PaintCoin(cell);
+            else if (name == SpriteNames::Star)
+                PaintStar(cell);
+            else if (name == SpriteNames::Hand)
+                PaintHand(cell);
+            else if (name == SpriteNames::Arrow)
+                PaintArrow(cell);
+            else if (name == SpriteNames::EmojiHappy)
+                PaintEmoji(cell, Mood::Happy);
+            else if (name == SpriteNames::EmojiNeutral)
+                PaintEmoji(cell, Mood::Neutral);
+            else if (name == SpriteNames::EmojiAngry)
+                PaintEmoji(cell, Mood::Angry);
+            else if (name == SpriteNames::EmojiLove)
+                PaintEmoji(cell, Mood::Love);
+            else if (name == SpriteNames::Lock)
+                PaintLock(cell);
+            else if (name == SpriteNames::Cart)
+                PaintCart(cell);
+            else if (name == SpriteNames::Box)
+                PaintBox(cell);
+        });
     }
-    BleedColour(px, w, h);
-    picture = Render::Image(w, h, 4);
-    for (size_t i = 0; i < px.size(); ++i)
-        picture.pixels[i] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(px[i]) * 255.0f));
+    changes = 0;
+}
+
+const Sprite* SpriteAtlas::Add(std::string_view name, const std::function<void(SpriteCanvas&)>& paint) {
+    if (const Sprite* existing = Find(name)) return existing;
+    if (all.size() >= size_t(Columns * Rows)) {
+        Log::Warn("Sprite atlas is full; \"{}\" is not painted", name);
+        return nullptr;
+    }
+    const Sprite* s = PaintCell(name, paint);
+    ++changes;
+    return s;
+}
+
+const Sprite* SpriteAtlas::PaintCell(std::string_view name, const std::function<void(SpriteCanvas&)>& paint) {
+    const int index = static_cast<int>(all.size());
+    const int x0 = (index % Columns) * CellSize, y0 = (index / Columns) * CellSize;
+    std::vector<float> px(size_t(CellSize) * size_t(CellSize) * 4, 0.0f);
+    SpriteCanvas canvas(px);
+    if (paint) paint(canvas);
+    BleedColour(px, CellSize, CellSize);
+    for (int y = 0; y < CellSize; ++y)
+        for (int x = 0; x < CellSize; ++x)
+            for (int c = 0; c < 4; ++c)
+                picture.At(x0 + x, y0 + y)[c] = static_cast<uint8_t>(std::lround(
+                    Mathf::Clamp01(px[(size_t(y) * CellSize + size_t(x)) * 4 + size_t(c)]) * 255.0f));
+    const float w = float(picture.width), h = float(picture.height);
+    Sprite s;
+    s.name = std::string(name);
+    s.atlas = this;
+    s.uv = {float(x0) / w, float(y0) / h, float(CellSize) / w, float(CellSize) / h};
+    s.size = {float(CellSize), float(CellSize)};
+    all.push_back(std::move(s));
+    return &all.back();
+}
+
+// ---- SpriteCanvas
+
+SpriteCanvas::Shape SpriteCanvas::Circle(Vector2 centre, float radius) {
+    return UI::Circle(centre, radius);
+}
+SpriteCanvas::Shape SpriteCanvas::Ellipse(Vector2 centre, Vector2 radii) {
+    return UI::Ellipse(centre, radii);
+}
+SpriteCanvas::Shape SpriteCanvas::Box(Vector2 centre, Vector2 half, float radius) {
+    return UI::Box(centre, half, radius);
+}
+SpriteCanvas::Shape SpriteCanvas::Capsule(Vector2 a, Vector2 b, float radius) {
+    return UI::Capsule(a, b, radius);
+}
+SpriteCanvas::Shape SpriteCanvas::Polygon(std::vector<Vector2> points, float rounding) {
+    return UI::Polygon(std::move(points), rounding);
+}
+SpriteCanvas::Shape SpriteCanvas::Union(std::vector<Shape> parts) {
+    return UI::Union(std::move(parts));
+}
+SpriteCanvas::Shape SpriteCanvas::Intersect(Shape a, Shape b) {
+    return UI::Intersect(std::move(a), std::move(b));
+}
+SpriteCanvas::Shape SpriteCanvas::Grow(Shape s, float by) {
+    return UI::Grow(std::move(s), by);
+}
+
+void SpriteCanvas::Fill(const Shape& shape, Color color) {
+    Cell{px, SpriteAtlas::CellSize, 0, 0}.Layer(shape, Solid(color));
+}
+
+void SpriteCanvas::Fill(const Shape& shape, Color top, Color bottom, float y0, float y1) {
+    Cell{px, SpriteAtlas::CellSize, 0, 0}.Layer(shape, Vertical(top, bottom, y0, y1));
+}
+
+void SpriteCanvas::Outlined(const Shape& shape, Color top, Color bottom, Color rim, float width) {
+    Cell cell{px, SpriteAtlas::CellSize, 0, 0};
+    cell.Layer(UI::Grow(shape, width), Solid(rim));
+    cell.Layer(shape, Vertical(top, bottom, 0, 128));
 }
 
 }  // namespace Engine::UI
