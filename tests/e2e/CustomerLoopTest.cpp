@@ -47,7 +47,7 @@ TEST_F(MapZeroTest, CustomersBuyQueueAndPayAndThePlayerCollectsTheMoney) {
         shelfOf[c->ProductData()] = c;
     }
     const std::vector<Footprint> footprints =
-        FootprintsOf({"shelf_apples", "shelf_milk", "till", "apple_crate", "milk_crate", "bin"});
+        FootprintsOf({"shelf_apples", "shelf_milk", "till", "apple_crate", "milk_crate"});
     const Vector3 spawnPoint = Entry("entrance")->transform()->position();
 
     // One record per customer life (a pooled customer object serves many lives).
@@ -141,9 +141,10 @@ TEST_F(MapZeroTest, CustomersBuyQueueAndPayAndThePlayerCollectsTheMoney) {
     EXPECT_GE(spawnedLives, 3);
     EXPECT_GE(servedLives, 2) << "too few customers were served to show the loop";
     EXPECT_EQ(paidEvents, servedLives);
-    for (const auto& [key, life] : lives)
-        if (life.lastTake >= 0 && life.shortestGap < 1e9)
+    for (const auto& [key, life] : lives) {
+        if (life.shortestGap < 1e9)
             EXPECT_GT(life.shortestGap, 0.1) << "a customer took two products within 0.1 s";
+    }
     EXPECT_EQ(heap->ProductCount(), heapAtStart + expectedMoney) << "the heap does not hold what was paid";
 
     // Onto the heap: three pieces a tick, one coin a piece.

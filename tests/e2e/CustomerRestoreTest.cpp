@@ -3,6 +3,7 @@
 // stood, carrying what they had taken, and carry on; one who was walking home stays gone.
 #include <array>
 #include <cmath>
+#include <map>
 
 #include "e2e/MapZeroFixture.h"
 
@@ -17,6 +18,9 @@ struct SavedCustomer {
     int carried = 0;
 };
 
+constexpr int kApple = 1;
+constexpr int kMilk = 2;
+
 std::vector<std::array<int, 3>> LinesOf(const CustomerBot& c) {
     std::vector<std::array<int, 3>> out;
     for (const auto& line : c.Orders())
@@ -27,27 +31,36 @@ std::vector<std::array<int, 3>> LinesOf(const CustomerBot& c) {
 }  // namespace
 
 TEST_F(MapZeroTest, CustomersInTheMartAtQuitComeBackWhereTheyStoodCarryingWhatTheyHad) {
-    Preset({{Key(DataKeys::PRODUCT_COUNT, kShelfApples), 8}, {Key(DataKeys::PRODUCT_COUNT, kShelfMilk), 8}});
-    StartGame();
-    ASSERT_TRUE(WalkThrough({{-1.2f, 0, 0}, {-1.2f, 0, 3.05f}, TradeSpot(Desk("till"))}));
-    auto partlyServed = [] {
-        for (const auto& ref : Customers()->SpawnedCustomers())
-            if (ref && PhaseOf(*ref) == Phase::Buying && UnitsTaken(*ref) > 0) return true;
-        return false;
+    // The first run starts from a save with three customers of its own, so the moment of the
+    // quit does not hang on the draw: two who have everything (they queue at the desk) and one
+    // with its apples, one of three milks and an empty milk shelf before it.
+    CustomerDatas customers;
+    auto customer = [&](Vector3 at, std::vector<ProductRequirementData> lines) {
+        auto text = [](Vector3 v) {
+            return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
+        };
+        customers.Datas.push_back(
+            {text(at), text({}), Engine::JsonUtility::ToJson(ProductRequirementDatas{lines})});
     };
+    customer({-3, 0, -1}, {{kApple, 2, 2}});
+    customer({-2, 0, -2}, {{kMilk, 1, 1}, {kApple, 3, 3}});
+    customer({0, 0, 5}, {{kApple, 2, 2}, {kMilk, 1, 3}});
+    std::map<std::string, int> save{{Key(DataKeys::PRODUCT_COUNT, kShelfApples), 8}};
+    Preset(save, {{Key(DataKeys::CUSTOMER_STATE, kCustomers), Engine::JsonUtility::ToJson(customers)}});
+    StartGame();
+    ASSERT_EQ(Customers()->NumOfCustomer(), 3) << "the first run did not start from its save";
+    CashierDesk* till = Desk("till");
+    ASSERT_TRUE(RunUntil([&] { return till->QueueLength() == 2; }, 10)) << "the two did not queue";
     auto walkingHome = [] {
         for (CustomerBot* c : CustomersInMart())
             if (PhaseOf(*c) == Phase::GoingHome) return true;
         return false;
     };
-    auto queuing = [] {
-        for (const auto& ref : Customers()->SpawnedCustomers())
-            if (ref && PhaseOf(*ref) == Phase::Queuing) return true;
-        return false;
-    };
-    // Quit at a moment with one of each: walking home, queuing, and part way through a line.
-    ASSERT_TRUE(RunUntil([&] { return walkingHome() && queuing() && partlyServed(); }, 150))
-        << "never a customer walking home while one queued and another had taken part of a line";
+    // The player serves until the first of them walks home, and steps away.
+    ASSERT_TRUE(WalkThrough({{-1.2f, 0, 0}, {-1.2f, 0, 3.05f}, TradeSpot(till)}));
+    ASSERT_TRUE(RunUntil(walkingHome, 10)) << "nobody was served";
+    PlaceAt({-1.2f, 0, 4.5f});
+    ASSERT_EQ(till->QueueLength(), 1);
 
     std::vector<SavedCustomer> saved;
     for (const auto& ref : Customers()->SpawnedCustomers()) {

@@ -52,9 +52,16 @@ using Engine::Vector3;
 inline constexpr const char* kZoneJuicer = "21bade026a6ae768f2ed66ffdcc99396";
 inline constexpr const char* kZoneJuiceShelf = "6102dd7063e8540e9dd8904f07489671";
 inline constexpr const char* kZoneSecondDesk = "83faac572f564652466de486522c4f8d";
+inline constexpr const char* kZoneBin = "76415104ec7f445799a131c168aafbbc";
+inline constexpr const char* kZoneBreadCrate = "ff162807e3a54f4790616451f5a83fa7";
+inline constexpr const char* kZoneBreadShelf = "a1d2ade381d04ca9a811921f5d4c1b0c";
+inline constexpr const char* kZoneCheesePress = "0e6bb93060884745bae47d3d4008f20c";
+inline constexpr const char* kZoneCheeseShelf = "6ed5986a753345ecbfc46ade7714eaae";
 inline constexpr const char* kShelfApples = "461ea118a696317b8d923378f941e969";
 inline constexpr const char* kShelfMilk = "f8b40753b5379f4b070da4af8361be0b";
 inline constexpr const char* kShelfJuice = "4cbe4280a56969f90ba48bf0573c9d58";
+inline constexpr const char* kShelfBread = "bfb0c3939d564f15add0d31935cc93d5";
+inline constexpr const char* kShelfCheese = "36bfd033cf3046ec951460431002806c";
 inline constexpr const char* kCustomers = "9974d75b333824fe61790134676b1b69";
 
 inline std::string Key(const char* constant, const char* id) {
@@ -98,6 +105,8 @@ inline int PriceOfOrders(const CustomerBot& c) {
 class MapZeroTest : public ::testing::Test {
 protected:
     static constexpr float kDt = 1.0f / 60.0f;
+    // The frame length; a long run may take longer frames, as a slower phone would.
+    float dt = kDt;
 
     void SetUp() override {
         char tmpl[] = "/tmp/aisles-e2e-XXXXXX";
@@ -110,10 +119,12 @@ protected:
     }
 
     // Store values written before the game opens the save.
-    void Preset(const std::map<std::string, int>& ints) {
+    void Preset(const std::map<std::string, int>& ints,
+                const std::map<std::string, std::string>& texts = {}) {
         Engine::PrefsStore store;
         ASSERT_TRUE(store.Open(saveDir));
         for (const auto& [key, value] : ints) store.SetInt(key, value);
+        for (const auto& [key, value] : texts) store.SetString(key, value);
         store.Close();
     }
 
@@ -140,16 +151,16 @@ protected:
 
     // One frame; `each` (if set) runs after every frame of every helper below.
     void Frame() {
-        realTime += kDt;
-        game->Tick(kDt, realTime);
+        realTime += dt;
+        game->Tick(dt, realTime);
         if (each) each();
     }
     void RunFor(float seconds) {
-        int n = static_cast<int>(std::lround(seconds / kDt));
+        int n = static_cast<int>(std::lround(seconds / dt));
         for (int i = 0; i < n; ++i) Frame();
     }
     bool RunUntil(const std::function<bool()>& done, float maxSeconds) {
-        int n = static_cast<int>(std::lround(maxSeconds / kDt));
+        int n = static_cast<int>(std::lround(maxSeconds / dt));
         for (int i = 0; i < n; ++i) {
             if (done()) return true;
             Frame();
@@ -238,7 +249,7 @@ protected:
                     // The stick is turned by the camera's yaw on its way to the mover: undo it.
                     Vector3 d = Engine::Quaternion::Euler(0, -PlayerMover::kCameraYaw, 0) * (to / distance);
                     float speed = GetPlayer()->mover->MovementSpeed();
-                    float push = std::min(1.0f, distance / (speed * kDt));
+                    float push = std::min(1.0f, distance / (speed * dt));
                     Engine::Input::SetVirtualStick({d.x * push, d.z * push});
                     return false;
                 },

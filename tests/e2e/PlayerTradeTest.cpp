@@ -48,7 +48,7 @@ struct TradeWatch {
 }  // namespace
 
 TEST_F(MapZeroTest, GoodsRunFromTheCratesThroughTheJuicerToTheShelvesAndTheBin) {
-    Preset(Bought({kZoneJuicer, kZoneJuiceShelf}));
+    Preset(Bought({kZoneJuicer, kZoneJuiceShelf, kZoneBin}));
     StartGame();
     // Only the player moves goods here: no customer may take from the shelves.
     Entry("customers")->SetActive(false);

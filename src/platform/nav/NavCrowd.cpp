@@ -20,6 +20,10 @@ namespace {
 
 // Zero stopping distance would never be met: the crowd eases into the goal.
 constexpr float kArriveTolerance = 0.05f;
+// Within this many radii (beyond the stopping distance) of its goal an agent walks straight in
+// without avoiding the others: agents sharing a goal would otherwise wait for each other to go
+// first and circle it for good. Collisions still keep them apart.
+constexpr float kFinalApproachRadii = 4.0f;
 // Long Move deltas are cut so one slide never crosses more polygons than the corridor tracks.
 constexpr float kMaxMoveStep = 1.0f;
 constexpr int kMaxStraightPath = 256;
@@ -35,14 +39,15 @@ struct Agent {
     float stoppingDistance = 0;
     bool stopped = false;
     Goal goal = Goal::None;
-    bool pathKnown = false;  // a path to the current goal was found (kept through re-plans)
-    Vector3 requested;       // destination as asked for (snapped again after mesh changes)
-    Vector3 destination;     // snapped destination
-    Vector3 pathEnd;         // where the path ended on arrival
-    Vector3 position;        // disabled agents: where they were; direct agents: their own position
-    dtPolyRef ref = 0;       // direct agents: polygon under position
-    Vector3 velocity;        // direct agents
-    Vector3 pendingMove;     // direct agents: motion since the last Update
+    bool pathKnown = false;      // a path to the current goal was found (kept through re-plans)
+    bool finalApproach = false;  // close to the goal: no avoidance
+    Vector3 requested;           // destination as asked for (snapped again after mesh changes)
+    Vector3 destination;         // snapped destination
+    Vector3 pathEnd;             // where the path ended on arrival
+    Vector3 position;            // disabled agents: where they were; direct agents: their own position
+    dtPolyRef ref = 0;           // direct agents: polygon under position
+    Vector3 velocity;            // direct agents
+    Vector3 pendingMove;         // direct agents: motion since the last Update
 };
 
 bool Finite(Vector3 v) {
@@ -138,12 +143,12 @@ struct NavCrowd::Impl {
         const bool steered = a.control == NavAgentControl::Crowd;
         // No separation force: it pushes apart every agent within the query range (eight radii),
         // so agents sharing a goal (customers leaving by one exit) hold each other off it for
-        // good. Avoidance alone keeps them from walking into each other.
+        // good. Avoidance and collisions keep them apart.
         p.separationWeight = 0.0f;
-        p.updateFlags =
-            steered ? static_cast<unsigned char>(DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE |
-                                                 DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO)
-                    : 0;
+        const unsigned char avoidance = a.finalApproach ? 0 : DT_CROWD_OBSTACLE_AVOIDANCE;
+        p.updateFlags = steered ? static_cast<unsigned char>(DT_CROWD_ANTICIPATE_TURNS | avoidance |
+                                                             DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO)
+                                : 0;
         p.obstacleAvoidanceType =
             static_cast<unsigned char>(Mathf::Clamp(mesh.Settings().avoidanceQuality, 0, 3));
         p.queryFilterType = 0;
@@ -300,6 +305,18 @@ void NavCrowd::Update(float dt) {
         NavGeometry::ToFloats(a.velocity, ag->vel);
         dtVcopy(ag->dvel, ag->vel);
         dtVcopy(ag->nvel, ag->vel);
+    }
+    for (Agent& a : impl->agents) {
+        if (!a.used || a.crowdIndex < 0 || a.control != NavAgentControl::Crowd) continue;
+        const dtCrowdAgent* ag = impl->Crowd(a);
+        Vector3 to = a.destination - NavGeometry::FromFloats(ag->npos);
+        to.y = 0;
+        const float reach = a.stoppingDistance + a.radius * kFinalApproachRadii;
+        const bool near = a.goal == Goal::Moving && to.sqrMagnitude() < reach * reach;
+        if (near == a.finalApproach) continue;
+        a.finalApproach = near;
+        const dtCrowdAgentParams p = impl->Params(a);
+        impl->crowd->updateAgentParameters(a.crowdIndex, &p);
     }
     impl->crowd->update(dt, nullptr);
     for (Agent& a : impl->agents) {

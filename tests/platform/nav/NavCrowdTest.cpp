@@ -207,6 +207,42 @@ TEST_F(NavCrowdTest, DirectAgentPushesIdleAgentsAsideAndIsNeverPushedBack) {
     EXPECT_NEAR(Crowd().GetPosition(player).z, -3.0f, 0.01f);
 }
 
+// Customers leave by one exit point and vanish once within reach of it, one after another; like
+// every bot they send their destination again each frame. If the crowd lets them hold each
+// other off the point, they circle it for good.
+TEST_F(NavCrowdTest, AgentsSharingAGoalReachItInTurn) {
+    Floor(20, 20);
+    Build();
+    struct Case {
+        const char* name;
+        Vector3 goal;
+    };
+    for (const Case& c : {Case{"open floor", {0, 0, 0}}, Case{"by the edge", {0, 0, 9.4f}}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<NavAgentId> walkers;
+        for (float x : {-3.0f, -1.0f, 1.0f, 3.0f}) {
+            NavAgentId id = Walker({x, 0, c.goal.z - 5});
+            Crowd().SetStoppingDistance(id, 0.3f);
+            ASSERT_TRUE(Crowd().SetDestination(id, c.goal));
+            walkers.push_back(id);
+        }
+        const float reach = 0.3f * 0.3f + 0.1f;  // a bot's reach test, squared
+        Run(
+            20, [&] { return walkers.empty(); },
+            [&] {
+                std::erase_if(walkers, [&](NavAgentId id) {
+                    Vector3 to = Crowd().GetPosition(id) - c.goal;
+                    if (to.x * to.x + to.z * to.z >= reach) return false;
+                    Crowd().RemoveAgent(id);
+                    return true;
+                });
+                for (NavAgentId id : walkers) Crowd().SetDestination(id, c.goal);
+            });
+        EXPECT_TRUE(walkers.empty()) << walkers.size() << " of 4 never reached the goal";
+        for (NavAgentId id : walkers) Crowd().RemoveAgent(id);
+    }
+}
+
 TEST_F(NavCrowdTest, DisabledAgentsNeitherMoveNorBlock) {
     Floor(20, 20);
     Build();
