@@ -468,7 +468,7 @@ void BuildShelf(const MapEntry& e, const Fields& p, GameObject& go, BuildContext
     c->isInput = true;
     shelf->container = c;
     // Above and behind the back board, so it clears the bubbles of customers waiting in front.
-    FillDisplay(c, holder->transform(), {0, h + 1.0f, -d * 0.5f});
+    FillDisplay(c, holder->transform(), {0, h + 1.9f, -d * 0.5f});
 
     StationLooks::Shape(go.transform(), "Base", PrimitiveKind::Box, s.color, {0, 0.1f, 0}, {w, 0.2f, d},
                         true);
