@@ -29,7 +29,7 @@ struct RunResult {
     std::vector<Engine::PrefsEntry> store;
 };
 
-RunResult Run(const fs::path& saveDir, bool autoplay, double seconds) {
+RunResult RunGame(const fs::path& saveDir, bool autoplay, double seconds) {
     Options o;
     o.headless = true;
     o.autoplay = autoplay;
@@ -61,8 +61,8 @@ const Engine::PrefsEntry* Find(const std::vector<Engine::PrefsEntry>& store, con
 
 TEST(AutoPlayRun, EarnsAndBuysTheFirstZoneWhereStandingStillBuysNothing) {
     TempDir idle, played;
-    const RunResult still = Run(idle.path, false, 150);
-    const RunResult run = Run(played.path, true, 150);
+    const RunResult still = RunGame(idle.path, false, 150);
+    const RunResult run = RunGame(played.path, true, 150);
     EXPECT_EQ(still.summary.zonesBought, 0);
     EXPECT_EQ(still.summary.customersServed, 0);
     EXPECT_GE(run.summary.zonesBought, 1);
@@ -75,8 +75,8 @@ TEST(AutoPlayRun, EarnsAndBuysTheFirstZoneWhereStandingStillBuysNothing) {
 
 TEST(AutoPlayRun, SameSeedLeavesTheSameStore) {
     TempDir a, b;
-    const RunResult first = Run(a.path, true, 90);
-    const RunResult second = Run(b.path, true, 90);
+    const RunResult first = RunGame(a.path, true, 90);
+    const RunResult second = RunGame(b.path, true, 90);
     EXPECT_EQ(first.summary.coin, second.summary.coin);
     EXPECT_EQ(first.summary.customersServed, second.summary.customersServed);
     ASSERT_EQ(first.store.size(), second.store.size());
