@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace Aisles {
 
@@ -58,13 +61,16 @@ struct Series {
     const char* title;
     const char* color;
     bool rightAxis;
-    bool steps;  // counts change in steps, not along a slope
+    bool steps;     // counts change in steps, not along a slope
+    bool ownScale;  // drawn from the bottom to the top of the plot over its own range
 };
 const Series kSeries[] = {
-    {"coin", "coins in the purse", "#1e88e5", false, false},
-    {"collected", "money collected on the map", "#43a047", false, false},
-    {"customersServed", "customers served", "#fb8c00", true, true},
-    {"zonesBought", "zones bought", "#8e24aa", true, true},
+    {"coin", "coins in the purse", "#1e88e5", false, false, false},
+    {"collected", "money collected on the map", "#43a047", false, false, false},
+    {"customersServed", "customers served", "#fb8c00", true, true, false},
+    // A map has a handful of zones against hundreds of customers: on the customers' axis the
+    // progress line would lie flat, so it spans the plot's height from none to the last zone.
+    {"zonesBought", "zones bought", "#8e24aa", false, true, true},
 };
 
 }  // namespace
@@ -84,11 +90,15 @@ std::string RenderReportSvg(const json& report) {
     const json& purchases = report.contains("purchases") ? report["purchases"] : empty;
     const json& restarts = report.contains("restarts") ? report["restarts"] : empty;
 
-    double tMax = 0, leftMax = 0, rightMax = 0;
+    double tMax = 0, leftMax = 0, rightMax = 0, zonesMax = static_cast<double>(purchases.size());
     for (const json& s : timeline) {
         tMax = std::max(tMax, s.at("time").get<double>());
         for (const Series& series : kSeries) {
             double v = s.at(series.field).get<double>();
+            if (series.ownScale) {
+                zonesMax = std::max(zonesMax, v);
+                continue;
+            }
             (series.rightAxis ? rightMax : leftMax) = std::max(series.rightAxis ? rightMax : leftMax, v);
         }
     }
@@ -102,6 +112,8 @@ std::string RenderReportSvg(const json& report) {
     auto x = [&](double t) { return kLeft + t / tTop * kPlotW; };
     auto yLeft = [&](double v) { return kTop + kPlotH - v / leftTop * kPlotH; };
     auto yRight = [&](double v) { return kTop + kPlotH - v / rightTop * kPlotH; };
+    const double zonesTop = std::max(zonesMax, 1.0);
+    auto yOwn = [&](double v) { return kTop + kPlotH - v / zonesTop * kPlotH; };
 
     std::ostringstream svg;
     svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kWidth << "\" height=\"" << kHeight
@@ -144,7 +156,7 @@ std::string RenderReportSvg(const json& report) {
     svg << "<text transform=\"translate(20 " << kTop + kPlotH / 2
         << ") rotate(-90)\" text-anchor=\"middle\">coins</text>\n";
     svg << "<text transform=\"translate(" << kWidth - 20 << " " << kTop + kPlotH / 2
-        << ") rotate(90)\" text-anchor=\"middle\">customers, zones</text>\n";
+        << ") rotate(90)\" text-anchor=\"middle\">customers served</text>\n";
     svg << "</g>\n";
 
     // Purchases and restarts.
@@ -165,16 +177,34 @@ std::string RenderReportSvg(const json& report) {
             << "\" fill=\"#e53935\" font-size=\"11\">restart</text></g>\n";
     }
 
-    // The series.
+    // The series. Counts step at the moments the events happened (customers paying, zones bought),
+    // not at the samples around them.
+    const json customersAt = report.contains("customersServedAt") ? report["customersServedAt"] : empty;
+    const double endTime = timeline.empty() ? 0 : timeline.back().at("time").get<double>();
     for (const Series& series : kSeries) {
+        std::vector<std::pair<double, double>> points;
+        const std::string field = series.field;
+        if (field == "customersServed" && !timeline.empty()) {
+            double count = timeline.front().at(series.field).get<double>();
+            points.push_back({timeline.front().at("time").get<double>(), count});
+            for (const json& t : customersAt) points.push_back({t.get<double>(), ++count});
+            points.push_back({endTime, count});
+        } else if (field == "zonesBought" && !timeline.empty()) {
+            double count = timeline.front().at(series.field).get<double>();
+            points.push_back({timeline.front().at("time").get<double>(), count});
+            for (const json& p : purchases) points.push_back({p.at("time").get<double>(), ++count});
+            points.push_back({endTime, std::max(count, timeline.back().at(series.field).get<double>())});
+        } else {
+            for (const json& t : timeline)
+                points.push_back({t.at("time").get<double>(), t.at(series.field).get<double>()});
+        }
         svg << "<polyline class=\"" << series.field << "\" fill=\"none\" stroke=\"" << series.color
             << "\" stroke-width=\"2\" points=\"";
         bool first = true;
         double lastY = 0;
-        for (const json& s : timeline) {
-            const double px = x(s.at("time").get<double>());
-            const double v = s.at(series.field).get<double>();
-            const double py = series.rightAxis ? yRight(v) : yLeft(v);
+        for (auto [t, v] : points) {
+            const double px = x(t);
+            const double py = series.ownScale ? yOwn(v) : series.rightAxis ? yRight(v) : yLeft(v);
             if (series.steps && !first) svg << Num(px) << "," << Num(lastY) << " ";
             svg << Num(px) << "," << Num(py) << " ";
             first = false;
@@ -186,10 +216,13 @@ std::string RenderReportSvg(const json& report) {
     // Legend.
     double lx = kLeft;
     for (const Series& series : kSeries) {
+        std::string text = series.title;
+        if (series.rightAxis) text += " (right)";
+        if (series.ownScale) text += " (0 to " + Label(zonesTop) + ")";
         svg << "<rect x=\"" << lx << "\" y=\"40\" width=\"14\" height=\"4\" fill=\"" << series.color << "\"/>"
-            << "<text x=\"" << lx + 18 << "\" y=\"46\">" << series.title
-            << (series.rightAxis ? " (right)" : "") << "</text>\n";
-        lx += 190;
+            << "<text x=\"" << lx + 18 << "\" y=\"46\">" << Escape(text) << "</text>\n";
+        // About 7.2 px a character at 12 px, and a gap before the next entry.
+        lx += 18 + 7.2 * static_cast<double>(text.size()) + 22;
     }
     svg << "</svg>\n";
     return svg.str();

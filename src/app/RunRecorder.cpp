@@ -76,6 +76,8 @@ void RunRecorder::WatchZones() {
                 DataIdentifier* ident = z->Identifier();
                 purchases.push_back({Now(), z->gameObject()->name(), ident ? ident->UniqueID : std::string(),
                                      z->originalPrice});
+                // The purse drops at a purchase: the timeline shows it there, not at the next mark.
+                TakeSample();
             },
             zone);
     }

@@ -1,8 +1,9 @@
 #pragma once
 // Watches a run from the game's own notifications and writes the run report (--report): the
 // summary and a timeline of the purse, the money collected and spent on the map, customers served
-// and zones bought, sampled every few seconds of game time, with every purchase and every served
-// customer at its moment. It only listens: nothing in the game changes because it is there.
+// and zones bought, sampled every few seconds of game time and at every purchase, with every
+// purchase and every served customer at its moment. It only listens: nothing in the game changes because it
+// is there.
 //
 // One recorder can follow several games in turn (a scenario that restarts): attach it after each
 // start and detach it before each quit; times keep counting on from the previous game's end.

@@ -60,7 +60,8 @@ std::string ResolvePath(const ojson& v, const std::string& where, const std::str
 
 Expected ParseExpected(const ojson& v, const std::string& where, Check::Subject subject) {
     Expected e;
-    const bool boolSubject = subject == Check::Subject::Active || subject == Check::Subject::Sounding;
+    const bool boolSubject = subject == Check::Subject::Active || subject == Check::Subject::Sounding ||
+                             subject == Check::Subject::Obstacles;
     if (boolSubject) {
         if (!v.is_boolean()) Fail(where, "must be true or false");
         e.equals = json::parse(v.dump());
@@ -90,11 +91,14 @@ Expected ParseExpected(const ojson& v, const std::string& where, Check::Subject 
 std::vector<Check> ParseChecks(const ojson& v, const std::string& where) {
     if (!v.is_object() || v.empty()) Fail(where, "must be an object of checks (store, active, scale, ...)");
     static const std::pair<const char*, Check::Subject> subjects[] = {
-        {"store", Check::Subject::Store},       {"active", Check::Subject::Active},
-        {"scale", Check::Subject::Scale},       {"count", Check::Subject::Count},
-        {"summary", Check::Subject::Summary},   {"counter", Check::Subject::Counter},
-        {"sounding", Check::Subject::Sounding}, {"analytics", Check::Subject::Analytics}};
-    AllowOnly(v, {"store", "active", "scale", "count", "summary", "counter", "sounding", "analytics"}, where);
+        {"store", Check::Subject::Store},        {"active", Check::Subject::Active},
+        {"scale", Check::Subject::Scale},        {"count", Check::Subject::Count},
+        {"summary", Check::Subject::Summary},    {"counter", Check::Subject::Counter},
+        {"sounding", Check::Subject::Sounding},  {"analytics", Check::Subject::Analytics},
+        {"obstacles", Check::Subject::Obstacles}};
+    AllowOnly(
+        v, {"store", "active", "scale", "count", "summary", "counter", "sounding", "analytics", "obstacles"},
+        where);
     std::vector<Check> checks;
     for (auto group = v.begin(); group != v.end(); ++group) {
         Check::Subject subject = Check::Subject::Store;
@@ -219,6 +223,8 @@ const char* SubjectName(Check::Subject subject) {
             return "sounding";
         case Check::Subject::Analytics:
             return "analytics";
+        case Check::Subject::Obstacles:
+            return "obstacles";
     }
     return "?";
 }

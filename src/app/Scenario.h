@@ -33,8 +33,9 @@ struct Expected {
 
 struct Check {
     // What is looked at: a store key, an object's active state or local scale, a container's count,
-    // a counter of the summary or of the run, a sound being heard, analytics events logged by name.
-    enum class Subject { Store, Active, Scale, Count, Summary, Counter, Sounding, Analytics };
+    // a counter of the summary or of the run, a sound being heard, analytics events logged by name,
+    // whether an object's navigation obstacles are in force.
+    enum class Subject { Store, Active, Scale, Count, Summary, Counter, Sounding, Analytics, Obstacles };
     Subject subject = Subject::Store;
     std::string name;
     Expected expected;

@@ -12,6 +12,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
+#include "platform/nav/NavMeshObstacle.h"
 #include "platform/nav/NavMeshSurface.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/PrefsStore.h"
@@ -343,11 +344,13 @@ bool ScenarioRunner::Press(const ScenarioStep& step) {
                                (hit ? "\"" + hit->name() + "\"" : std::string("nothing")));
     bool clicked = false;
     auto token = button->onClick.Add([&clicked] { clicked = true; });
+    // The click may close the screen the button is on: hold it by handle across the frames.
+    Engine::Ref<Engine::UI::Button> pressed(button);
     events.QueuePointerDown(kPressPointer, at);
     Frame();
     events.QueuePointerUp(kPressPointer, at);
     Frame();
-    if (Engine::UI::Button* still = go->GetComponent<Engine::UI::Button>()) still->onClick.Remove(token);
+    if (Engine::UI::Button* still = pressed.Get()) still->onClick.Remove(token);
     if (!clicked) return Fail(&step, "the button \"" + step.target + "\" did not take the click");
     return true;
 }
@@ -368,7 +371,8 @@ bool ScenarioRunner::Expect(const ScenarioStep& step) {
             }
             case Check::Subject::Active:
             case Check::Subject::Scale:
-            case Check::Subject::Count: {
+            case Check::Subject::Count:
+            case Check::Subject::Obstacles: {
                 Engine::GameObject* go = FindObject(check.name);
                 if (!go) {
                     problem = "there is no object named \"" + check.name + "\"";
@@ -376,6 +380,16 @@ bool ScenarioRunner::Expect(const ScenarioStep& step) {
                     found = go->activeInHierarchy();
                 } else if (check.subject == Check::Subject::Scale) {
                     found = go->transform()->localScale().x;
+                } else if (check.subject == Check::Subject::Obstacles) {
+                    // In force: every obstacle under the object enabled and in the scene.
+                    std::vector<Engine::NavMeshObstacle*> obstacles;
+                    go->GetComponentsInChildren(obstacles, true);
+                    bool all = !obstacles.empty();
+                    for (auto* o : obstacles) all = all && o->isActiveAndEnabled();
+                    if (obstacles.empty())
+                        problem = "\"" + check.name + "\" has no navigation obstacles";
+                    else
+                        found = all;
                 } else {
                     auto* container = go->GetComponent<ProductContainer>();
                     if (!container) container = go->GetComponentInChildren<ProductContainer>(true);

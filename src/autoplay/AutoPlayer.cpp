@@ -38,8 +38,13 @@ constexpr float kThinkInterval = 0.2f;
 constexpr float kWalkLimit = 15.0f;
 // The longest stand at one place before looking around again.
 constexpr float kStandLimit = 12.0f;
-// How far inside a trading area the player's centre must be to count as standing in it.
-constexpr float kAreaMargin = 0.15f;
+// The player's body (a capsule of radius 0.5) is in an area while its centre is this close outside
+// it; the rest of the radius is slack, so a centre on the area's edge still trades.
+constexpr float kAreaReach = 0.2f;
+// How often the scene is scanned again for stations.
+constexpr float kRescanSeconds = 5.0f;
+// How long the player may take from an area's edge to its middle.
+constexpr float kSettleSeconds = 0.6f;
 // A money heap worth a detour.
 constexpr int kHeapWorthCollecting = 6;
 // Shelves below this share of their capacity want goods even with nobody waiting at them.
@@ -60,7 +65,7 @@ bool InArea(const GameObject* go, Vector3 p) {
     const Engine::WorldShape s = box->GetWorldShape();
     const Vector3 d = p - s.center;
     for (int i : {0, 2})
-        if (std::fabs(Vector3::Dot(d, s.axis[i])) > s.halfExtents[i] - kAreaMargin) return false;
+        if (std::fabs(Vector3::Dot(d, s.axis[i])) > s.halfExtents[i] + kAreaReach) return false;
     return true;
 }
 
@@ -82,6 +87,45 @@ bool Usable(const ProductContainer* c) {
     return c && c->gameObject()->activeInHierarchy() && TradeArea(c->gameObject());
 }
 
+template <typename T>
+void Scan(std::vector<Engine::Ref<T>>& out) {
+    std::vector<T*> found;
+    Engine::Runtime::Get().FindObjectsOfType(found, true);
+    out.assign(found.begin(), found.end());
+}
+
+template <typename T>
+bool Shown(const T* c) {
+    return c && c->gameObject()->activeInHierarchy();
+}
+
+}  // namespace
+
+// Every station of the loaded map, shown or hidden, in creation order. Scanning the scene is the
+// costly part of looking, so it is done now and then rather than at every thought.
+struct AutoPlayer::Seen {
+    Engine::Ref<Player> player;
+    std::vector<Engine::Ref<StoreShelf>> shelves;
+    std::vector<Engine::Ref<CashierDesk>> desks;
+    std::vector<Engine::Ref<ProductCreator>> creators;
+    std::vector<Engine::Ref<ManufacturingMachine>> machines;
+    std::vector<Engine::Ref<BuyZone>> zones;
+    std::vector<Engine::Ref<RecyleBin>> bins;
+    float sinceScan = 0;
+
+    void Rescan() {
+        Scan(shelves);
+        Scan(desks);
+        Scan(creators);
+        Scan(machines);
+        Scan(zones);
+        Scan(bins);
+        sinceScan = 0;
+    }
+};
+
+namespace {
+
 // What the player sees of the mart this moment, in creation order.
 struct View {
     std::vector<StoreShelf*> shelves;
@@ -91,26 +135,27 @@ struct View {
     std::vector<BuyZone*> zones;             // shown and not bought
     std::vector<RecyleBin*> bins;
 
-    View() {
-        auto& rt = Engine::Runtime::Get();
-        rt.FindObjectsOfType(shelves);
-        rt.FindObjectsOfType(desks);
-        std::vector<ProductCreator*> creators;
-        rt.FindObjectsOfType(creators);
-        for (ProductCreator* c : creators)
-            if (Usable(c->container.Get())) sources.push_back(c->container.Get());
-        std::vector<ManufacturingMachine*> machines;
-        rt.FindObjectsOfType(machines);
-        for (ManufacturingMachine* m : machines) {
+    explicit View(const AutoPlayer::Seen& seen) {
+        for (auto& r : seen.shelves)
+            if (Shown(r.Get())) shelves.push_back(r.Get());
+        for (auto& r : seen.desks)
+            if (Shown(r.Get())) desks.push_back(r.Get());
+        for (auto& r : seen.creators)
+            if (ProductCreator* c = r.Get(); Shown(c) && Usable(c->container.Get()))
+                sources.push_back(c->container.Get());
+        for (auto& r : seen.machines) {
+            ManufacturingMachine* m = r.Get();
+            if (!Shown(m)) continue;
             if (Usable(m->outputContainer.Get())) sources.push_back(m->outputContainer.Get());
             for (auto& in : m->inputContainers)
                 if (Usable(in.Get())) inputs.push_back(in.Get());
         }
-        std::vector<BuyZone*> all;
-        rt.FindObjectsOfType(all);
-        for (BuyZone* z : all)
-            if (!z->IsBought() && z->CoinToBuy() > 0 && TradeArea(z->gameObject())) zones.push_back(z);
-        rt.FindObjectsOfType(bins);
+        for (auto& r : seen.zones)
+            if (BuyZone* z = r.Get();
+                Shown(z) && !z->IsBought() && z->CoinToBuy() > 0 && TradeArea(z->gameObject()))
+                zones.push_back(z);
+        for (auto& r : seen.bins)
+            if (Shown(r.Get())) bins.push_back(r.Get());
     }
 
     // Shelves and machine inputs with room for a kind.
@@ -147,11 +192,6 @@ int Waiting(const StoreShelf* shelf) {
     return n;
 }
 
-Player* ThePlayer() {
-    Player* p = Engine::Runtime::Get().FindObjectOfType<Player>();
-    return p && p->isActiveAndEnabled() ? p : nullptr;
-}
-
 }  // namespace
 
 const char* AutoPlayer::JobName(Job j) {
@@ -177,11 +217,11 @@ const char* AutoPlayer::JobName(Job j) {
 }
 
 AutoPlayer::Choice AutoPlayer::Decide(const GameObject* fetchedFor) const {
-    Player* player = ThePlayer();
+    Player* player = seen->player.Get();
     StackCollector* stack = player ? player->Collector() : nullptr;
     DataManager* data = DataManager::Ins();
     if (!player || !stack || !data) return {};
-    const View view;
+    const View view(*seen);
     const int coin = data->Coin();
 
     // Customers at a desk pay only while someone stands behind it.
@@ -276,7 +316,7 @@ void AutoPlayer::Begin(const Choice& c) {
 bool AutoPlayer::Done(float stood) const {
     GameObject* go = place.Get();
     if (!go || !go->activeInHierarchy()) return true;
-    Player* player = ThePlayer();
+    Player* player = seen->player.Get();
     StackCollector* stack = player ? player->Collector() : nullptr;
     if (!stack) return true;
     switch (job) {
@@ -314,8 +354,22 @@ bool AutoPlayer::Done(float stood) const {
     return true;
 }
 
+AutoPlayer::AutoPlayer() : seen(std::make_unique<Seen>()) {}
+AutoPlayer::~AutoPlayer() = default;
+
 void AutoPlayer::Tick(float dt) {
-    Player* player = ThePlayer();
+    // A new player means a new map: look at it afresh. Stations appear only with a map, but a
+    // look now and then keeps the list honest should any come later.
+    seen->sinceScan += dt;
+    Player* player = seen->player.Get();
+    if (!player || !player->isActiveAndEnabled()) {
+        player = Engine::Runtime::Get().FindObjectOfType<Player>();
+        if (player && !player->isActiveAndEnabled()) player = nullptr;
+        seen->player = player;
+        if (player) seen->Rescan();
+    } else if (seen->sinceScan > kRescanSeconds) {
+        seen->Rescan();
+    }
     Engine::NavMeshSurface* surface = Engine::NavMeshSurface::Active();
     if (!player || !surface || !surface->IsBuilt()) {
         if (walker.HasTarget()) {
@@ -330,7 +384,14 @@ void AutoPlayer::Tick(float dt) {
     thinkSeconds += dt;
 
     GameObject* go = place.Get();
+    if (job == Job::Buy && go)
+        if (auto* zone = go->GetComponent<BuyZone>(); zone && zone->IsBought()) {
+            Engine::Log::Info("AutoPlayer: bought {} at {:.1f} s", go->name(), Engine::Time::timeAsDouble());
+            job = Job::None;
+        }
     const bool standing = go && InArea(go, at);
+    if (!standing && jobSeconds > kWalkLimit && go && job != Job::None)
+        Engine::Log::Debug("AutoPlayer: gave up walking to {} from ({:.1f}, {:.1f})", go->name(), at.x, at.z);
     if (standing) standSeconds += dt;
 
     if (job == Job::None || (standing && Done(standSeconds)) || !go || !go->activeInHierarchy() ||
@@ -357,8 +418,9 @@ void AutoPlayer::Tick(float dt) {
         walker.Update(surface->World().Mesh(), at, dt);
         return;
     }
-    if (InArea(go, at)) {
-        // In the area: stand still while the station trades.
+    // In the area: walk on to its middle (out of the way of customers at its edge), then stand
+    // still while the station trades. A middle that cannot be reached is given up for the edge.
+    if (standing && (walker.HasArrived() || standSeconds > kSettleSeconds)) {
         walker.ClearTarget();
         walker.Update(surface->World().Mesh(), at, dt);
         return;

@@ -10,6 +10,7 @@
 // It acts only through the virtual stick (StickWalker) and never writes the store or moves
 // anything itself. Decisions depend on the scene alone (objects in creation order, no clocks), so
 // a seed gives the same game every time.
+#include <memory>
 #include <string>
 
 #include "autoplay/StickWalker.h"
@@ -24,7 +25,10 @@ class AutoPlayer {
 public:
     enum class Job { None, Serve, Buy, Collect, Stock, Pick, Trash, Wait };
 
-    AutoPlayer() = default;
+    AutoPlayer();
+    ~AutoPlayer();
+    AutoPlayer(const AutoPlayer&) = delete;
+    AutoPlayer& operator=(const AutoPlayer&) = delete;
 
     // One frame of dt seconds of game time; does nothing until a map with a player is loaded.
     void Tick(float dt);
@@ -34,6 +38,8 @@ public:
     // How many jobs were started so far (a cheap sign of progress for tests and logs).
     int JobCount() const { return jobCount; }
     const StickWalker& Walker() const { return walker; }
+
+    struct Seen;
 
 private:
     struct Choice {
@@ -51,6 +57,7 @@ private:
     bool Done(float standSeconds) const;
     void Begin(const Choice& choice);
 
+    std::unique_ptr<Seen> seen;
     StickWalker walker;
     Job job = Job::None;
     Engine::Ref<Engine::GameObject> place;

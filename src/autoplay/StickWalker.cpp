@@ -40,6 +40,7 @@ void StickWalker::SetTarget(Engine::Vector3 point, float radius) {
     needsPlan = true;
     arrived = false;
     unreachable = false;
+    sidestepSeconds = 0;
 }
 
 void StickWalker::ClearTarget() {
@@ -49,6 +50,7 @@ void StickWalker::ClearTarget() {
     unreachable = false;
     corners.clear();
     nextCorner = 0;
+    sidestepSeconds = 0;
 }
 
 Engine::Vector2 StickWalker::StickForDirection(Engine::Vector3 worldDirection, float cameraYaw) {
@@ -72,14 +74,14 @@ bool StickWalker::Plan(const Engine::NavMesh& mesh, Engine::Vector3 position) {
     nextCorner = 0;
     meshChange = mesh.ChangeCount();
     meshBuild = mesh.BuildCount();
-    watchFrom = position;
     watchSeconds = 0;
 
     dtNavMeshQuery* query = mesh.DetourQuery();
     const dtQueryFilter* filter = mesh.WalkFilter();
     if (!query || !filter) return false;
 
-    const float near[3] = {1.0f, 2.0f, 1.0f};
+    // Wide enough to find the floor from inside a station that just appeared around the player.
+    const float near[3] = {3.0f, 2.0f, 3.0f};
     const float far[3] = {options.searchHalfExtent, 2.0f, options.searchHalfExtent};
     const float start[3] = {position.x, position.y, position.z};
     const float end[3] = {target.x, target.y, target.z};
@@ -112,7 +114,22 @@ bool StickWalker::Plan(const Engine::NavMesh& mesh, Engine::Vector3 position) {
     // The first corner is where the player stands; the walk starts at the second.
     nextCorner = corners.size() > 1 ? 1 : 0;
     goal = corners.back();
+    watchRemaining = Remaining(position);
     return true;
+}
+
+bool StickWalker::Passed(Engine::Vector3 position, Engine::Vector3 corner, Engine::Vector3 next) {
+    const float ax = position.x - corner.x, az = position.z - corner.z;
+    const float bx = next.x - corner.x, bz = next.z - corner.z;
+    return ax * bx + az * bz > 0;
+}
+
+float StickWalker::Remaining(Engine::Vector3 position) const {
+    if (corners.empty()) return 0;
+    float sum = GroundDistance(position, corners[nextCorner]);
+    for (std::size_t i = nextCorner + 1; i < corners.size(); ++i)
+        sum += GroundDistance(corners[i - 1], corners[i]);
+    return sum;
 }
 
 Engine::Vector2 StickWalker::Update(const Engine::NavMesh& mesh, Engine::Vector3 position, float dt) {
@@ -131,20 +148,30 @@ Engine::Vector2 StickWalker::Update(const Engine::NavMesh& mesh, Engine::Vector3
     }
     arrived = false;
 
-    // Pass every corner already reached; the last one is the goal and is never skipped.
+    // Pass a corner once reached or once walked past (a fast step may jump over the small radius);
+    // cutting it any earlier walks the player into the obstacle it goes round.
     while (nextCorner + 1 < corners.size() &&
-           GroundDistance(position, corners[nextCorner]) <= options.cornerRadius)
+           (GroundDistance(position, corners[nextCorner]) <= options.cornerRadius ||
+            Passed(position, corners[nextCorner], corners[nextCorner + 1])))
         ++nextCorner;
 
     // Lack of progress while pushing: something stood in the way (a customer, a fresh obstacle).
     watchSeconds += dt;
     if (watchSeconds >= options.stuckSeconds) {
-        if (GroundDistance(position, watchFrom) < options.stuckProgress) {
+        // Progress is ground gained along the path: sliding along a customer does not count.
+        if (watchRemaining - Remaining(position) < options.stuckProgress) {
             ++stuckCount;
             unreachable = !Plan(mesh, position);
             if (unreachable) return Release();
+            // The mesh has no way round what stands there (a customer): step aside, one side
+            // then the other, as a person would.
+            // Keep to one side for a few tries, so two steps do not undo each other.
+            if (++stuckInRow % 3 == 0) sidestepLeft = !sidestepLeft;
+            sidestepSeconds = options.sidestepSeconds;
+        } else {
+            stuckInRow = 0;
         }
-        watchFrom = position;
+        watchRemaining = Remaining(position);
         watchSeconds = 0;
     }
 
@@ -153,6 +180,12 @@ Engine::Vector2 StickWalker::Update(const Engine::NavMesh& mesh, Engine::Vector3
     const float length = direction.magnitude();
     if (length < 1e-4f) return Release();
     direction = direction / length;
+    if (sidestepSeconds > 0) {
+        sidestepSeconds -= dt;
+        const Engine::Vector3 side = sidestepLeft ? Engine::Vector3{-direction.z, 0, direction.x}
+                                                  : Engine::Vector3{direction.z, 0, -direction.x};
+        direction = (side * 0.85f + direction * 0.15f).normalized();
+    }
     // Ease off only on the last stretch, so corners are taken at full speed.
     const float speed = Engine::Mathf::Clamp01(toGoal / options.slowRadius);
     const float scale = nextCorner + 1 == corners.size() ? std::max(speed, 0.35f) : 1.0f;

@@ -11,7 +11,8 @@
 //
 // It plans again when the target moves by more than replanDistance, when the mesh changes
 // (an obstacle switched on or off), and when the player has not made progress for stuckSeconds
-// while pushing the stick. A target off the mesh (the middle of a shelf) is walked to the nearest
+// while pushing the stick (then it also steps aside for a moment, round a customer the mesh does
+// not know about). A target off the mesh (the middle of a shelf) is walked to the nearest
 // reachable mesh point; arrival is judged on the ground plane against that point.
 #include <cstdint>
 #include <vector>
@@ -30,12 +31,14 @@ public:
         // A target that moved farther than this from the planned one is planned again.
         float replanDistance = 0.5f;
         // Pushing the stick for this long with less than stuckProgress of ground gained re-plans.
-        float stuckSeconds = 0.6f;
-        float stuckProgress = 0.25f;
+        float stuckSeconds = 0.5f;
+        float stuckProgress = 0.8f;
+        // After a stuck re-plan, how long to step sideways round whatever blocks the way.
+        float sidestepSeconds = 0.35f;
         // Within this of the goal the stick eases off, so the player does not overshoot.
         float slowRadius = 0.8f;
-        // A corner closer than this counts as passed.
-        float cornerRadius = 0.35f;
+        // A corner closer than this counts as passed (or when walked past).
+        float cornerRadius = 0.05f;
         // How far from the target the mesh is searched for a point to walk to.
         float searchHalfExtent = 6.0f;
     };
@@ -87,9 +90,17 @@ private:
     std::size_t nextCorner = 0;
     std::uint32_t meshChange = 0;
     std::uint32_t meshBuild = 0;
-    // Progress watch: where the player stood when the window opened, and for how long it pushed.
-    Engine::Vector3 watchFrom;
+    // The player stands beyond corner on the way to next.
+    static bool Passed(Engine::Vector3 position, Engine::Vector3 corner, Engine::Vector3 next);
+    // Ground distance left along the path from position.
+    float Remaining(Engine::Vector3 position) const;
+
+    // Progress watch: the distance left when the window opened, and for how long it pushed since.
+    float watchRemaining = 0;
     float watchSeconds = 0;
+    float sidestepSeconds = 0;
+    bool sidestepLeft = true;
+    int stuckInRow = 0;
     int planCount = 0;
     int stuckCount = 0;
 };

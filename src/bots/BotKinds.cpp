@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "bots/BotMover.h"
+#include "bots/CashierBot.h"
 #include "bots/CustomerBot.h"
 #include "bots/CustomerManager.h"
+#include "bots/WorkPlace.h"
 #include "characters/CharacterAnimationController.h"
 #include "characters/DynamicPositionsCollector.h"
 #include "platform/anim/Animator.h"
@@ -15,6 +17,7 @@
 #include "platform/nav/NavMeshAgent.h"
 #include "state/DataIdentifier.h"
 #include "state/map/MapKinds.h"
+#include "stations/CashierDesk.h"
 #include "stations/StationLooks.h"
 #include "stations/StoreShelf.h"
 #include "ui/FollowerTemplates.h"
@@ -135,6 +138,43 @@ void BuildManager(const MapEntry& e, const Fields& p, GameObject& go, BuildConte
     });
 }
 
+// A hired cashier: the entry is where the worker comes in; it walks to the named desk's cashier
+// slot and serves there from then on. Put it behind a zone to make hiring a purchase.
+void ReadCashier(const Fields& p) {
+    p.AllowOnly({"desk"});
+    p.String("desk");
+}
+
+void BuildCashier(const MapEntry& e, const Fields& p, GameObject& go, BuildContext& ctx) {
+    const std::string deskName = p.String("desk");
+    const MapEntry& deskEntry = ctx.Entry(deskName, e, "desk");
+    if (deskEntry.kind != "CashierDesk")
+        p.Fail("desk", "\"" + deskName + "\" is a " + deskEntry.kind + ", not a CashierDesk");
+    auto* place = go.AddComponent<CashierWorkPlace>();
+
+    GameObject* bot = GameObject::Create("Cashier", go.transform());
+    auto* agent = bot->AddComponent<NavMeshAgent>();
+    agent->radius = 0.35f;
+    agent->SetStoppingDistance(0.2f);
+    agent->SetSpeed(3.5f);
+    bot->AddComponent<BotMover>();
+    auto* cashier = bot->AddComponent<CashierBot>();
+    cashier->workPlace = place;
+    GameObject* model = GameObject::Create("Model", bot->transform());
+    BuildBody(*model, {0xFFB300, 0xF1C27D, 1.0f, 1.0f});
+    cashier->animationController = model->GetComponent<CharacterAnimationController>();
+
+    Ref<CashierWorkPlace> placeRef(place);
+    ctx.links.push_back([&ctx, &e, placeRef, deskName] {
+        CashierWorkPlace* wp = placeRef.Get();
+        GameObject* d = ctx.Object(deskName, e, "desk");
+        if (!wp || !d) return;
+        wp->cashierDesk = d->GetComponent<CashierDesk>();
+        for (Transform* c : d->transform()->Children())
+            if (c->gameObject()->name() == "CashierSlot") wp->workerSlot = c;
+    });
+}
+
 void RegisterPoint(const char* kind, Color mark) {
     Maps::MapKinds::Register(
         {kind, [](const MapEntry&, const Fields& p) { p.AllowOnly({}); },
@@ -160,6 +200,8 @@ void RegisterBotKinds() {
     BotTemplates::RegisterCustomer();
     Maps::MapKinds::Register(
         {"CustomerManager", [](const MapEntry&, const Fields& p) { ReadManager(p); }, BuildManager, true});
+    Maps::MapKinds::Register(
+        {"Cashier", [](const MapEntry&, const Fields& p) { ReadCashier(p); }, BuildCashier, false});
     RegisterPoint("CustomerSpawn", Color(0.3f, 0.8f, 0.3f, 0.35f));
     RegisterPoint("CustomerExit", Color(0.9f, 0.3f, 0.3f, 0.35f));
 }

@@ -32,7 +32,8 @@ TEST(ScenarioFile, ReadsPresetsAndEveryStepKind) {
         {"press": "SettingButton"},
         {"expect": {"store": {"COIN": {"atLeast": 1, "atMost": 4}}, "active": {"zone_b": false},
                     "counter": {"moneyWarnings": 3}, "summary": {"zonesBought": 1}, "scale": {"shelf": 1},
-                    "count": {"shelf": 2}, "sounding": {"BuyZone": true}, "analytics": {"buy_zone_a": 1}}},
+                    "count": {"shelf": 2}, "sounding": {"BuyZone": true}, "analytics": {"buy_zone_a": 1},
+                    "obstacles": {"shelf": true}}},
         {"restart": true}
       ]})");
     EXPECT_EQ(s.map, 2);
@@ -56,7 +57,9 @@ TEST(ScenarioFile, ReadsPresetsAndEveryStepKind) {
     EXPECT_FLOAT_EQ(s.steps[3].stick.y, -1);
     EXPECT_DOUBLE_EQ(s.steps[3].seconds, 0.5);
     EXPECT_EQ(s.steps[4].target, "SettingButton");
-    EXPECT_EQ(s.steps[5].checks.size(), 8u);
+    EXPECT_EQ(s.steps[5].checks.size(), 9u);
+    EXPECT_EQ(s.steps[5].checks[0].subject, Check::Subject::Store);  // in file order
+    EXPECT_EQ(s.steps[5].checks[8].subject, Check::Subject::Obstacles);
 }
 
 TEST(ScenarioFile, MistakesNameTheFileTheStepAndTheProblem) {
@@ -88,6 +91,8 @@ TEST(ScenarioFile, MistakesNameTheFileTheStepAndTheProblem) {
         {R"({"steps": [{"expect": {"colour": {"a": 1}}}]})", "unknown field \"colour\""},
         {R"({"steps": [{"expect": {"active": {"zone": 1}}}]})", "expect.active.zone: must be true or false"},
         {R"({"steps": [{"expect": {"count": {"shelf": "two"}}}]})", "expect.count.shelf: must be a number"},
+        {R"({"steps": [{"expect": {"obstacles": {"shelf": 1}}}]})",
+         "expect.obstacles.shelf: must be true or false"},
         {R"({"steps": [{"expect": {"summary": {"gold": 1}}}]})", "expect.summary.gold: not a summary field"},
         {R"({"steps": [{"expect": {"counter": {"ticks": 1}}}]})", "expect.counter.ticks: not a counter"},
         {R"({"steps": [{"expect": {"store": {"COIN": {"atLeast": 5, "atMost": 1}}}}]})",

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/App.h"
@@ -29,7 +30,7 @@ struct RunResult {
     std::vector<Engine::PrefsEntry> store;
 };
 
-RunResult RunGame(const fs::path& saveDir, bool autoplay, double seconds) {
+RunResult PlayMap(const fs::path& saveDir, bool autoplay, double seconds) {
     Options o;
     o.headless = true;
     o.autoplay = autoplay;
@@ -59,14 +60,18 @@ const Engine::PrefsEntry* Find(const std::vector<Engine::PrefsEntry>& store, con
     return nullptr;
 }
 
-TEST(AutoPlayRun, EarnsAndBuysTheFirstZoneWhereStandingStillBuysNothing) {
+TEST(AutoPlayRun, EarnsAndBuysZonesWhereStandingStillBuysNothing) {
     TempDir idle, played;
-    const RunResult still = RunGame(idle.path, false, 150);
-    const RunResult run = RunGame(played.path, true, 150);
+    const RunResult still = PlayMap(idle.path, false, 60);
+    const RunResult run = PlayMap(played.path, true, 150);
     EXPECT_EQ(still.summary.zonesBought, 0);
     EXPECT_EQ(still.summary.customersServed, 0);
-    EXPECT_GE(run.summary.zonesBought, 1);
+    // The starting purse pays for the first zone only; the second needs coins earned at the desk.
+    EXPECT_GE(run.summary.zonesBought, 2);
     EXPECT_GE(run.summary.customersServed, 2);
+    const Engine::PrefsEntry* used = Find(run.store, "MAP_COIN_USED0");
+    ASSERT_NE(used, nullptr);
+    EXPECT_GT(std::get<int32_t>(used->value), 50);
     // The purchase is what the store keeps, not only what the run reports.
     const Engine::PrefsEntry* progress = Find(run.store, "MAP_PROGRESS0");
     ASSERT_NE(progress, nullptr);
@@ -75,8 +80,8 @@ TEST(AutoPlayRun, EarnsAndBuysTheFirstZoneWhereStandingStillBuysNothing) {
 
 TEST(AutoPlayRun, SameSeedLeavesTheSameStore) {
     TempDir a, b;
-    const RunResult first = RunGame(a.path, true, 90);
-    const RunResult second = RunGame(b.path, true, 90);
+    const RunResult first = PlayMap(a.path, true, 90);
+    const RunResult second = PlayMap(b.path, true, 90);
     EXPECT_EQ(first.summary.coin, second.summary.coin);
     EXPECT_EQ(first.summary.customersServed, second.summary.customersServed);
     ASSERT_EQ(first.store.size(), second.store.size());

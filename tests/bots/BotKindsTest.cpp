@@ -4,12 +4,16 @@
 #include <string>
 
 #include "bots/BotKinds.h"
+#include "bots/CashierBot.h"
 #include "bots/CustomerManager.h"
+#include "bots/WorkPlace.h"
 #include "characters/ProductCatalogue.h"
 #include "platform/core/GameObject.h"
+#include "platform/nav/NavMeshSurface.h"
 #include "platform/scene/MeshRenderer.h"
 #include "state/map/MapFile.h"
 #include "state/map/MapKinds.h"
+#include "stations/CashierDesk.h"
 #include "stations/StationKinds.h"
 #include "support/ProductsFixture.h"
 
@@ -76,6 +80,51 @@ TEST_F(BotKindsTest, BadManagerParamsStopTheLoad) {
           std::string(R"("params": {"limit": 3}})")}) {
         SCOPED_TRACE(params);
         EXPECT_THROW(ValidateMap(ParseMap(MapText(entry + params), "map0.json")), MapError);
+    }
+}
+
+TEST_F(BotKindsTest, AHiredCashierWalksToItsDeskAndServesThere) {
+    auto* surface = GameObject::Create("Navigation")->AddComponent<NavMeshSurface>();
+    NavMeshBuildInput floor;
+    floor.AddFloorRect({0, 0, 0}, {40, 40});
+    ASSERT_TRUE(surface->BuildFromInput(floor));
+    BuildMap(ParseMap(MapText(R"({"name": "till", "kind": "CashierDesk", "id": ")" + Id(3) +
+                              R"(", "position": [2, 0, 4], "yaw": 180},
+        {"name": "other", "kind": "CashierDesk", "id": ")" +
+                              Id(6) + R"(", "position": [-6, 0, 4], "yaw": 180},
+        {"name": "hire", "kind": "Cashier", "position": [-8, 0, -6], "params": {"desk": "till"}})"),
+                      "map0.json"));
+    auto* till = GameObject::Find("till")->GetComponent<CashierDesk>();
+    auto* other = GameObject::Find("other")->GetComponent<CashierDesk>();
+    auto* place = GameObject::Find("hire")->GetComponent<CashierWorkPlace>();
+    ASSERT_NE(place, nullptr);
+    EXPECT_EQ(place->CashierDesk(), till);
+    ASSERT_NE(place->WorkerSlot(), nullptr);
+    EXPECT_EQ(place->WorkerSlot()->parent(), till->transform());
+
+    RunFor(0.3f);
+    EXPECT_FALSE(till->hasCashier) << "not before it stands at its place";
+    RunFor(8.0f);
+    EXPECT_TRUE(till->hasCashier);
+    EXPECT_FALSE(other->hasCashier);
+    auto* bot = GameObject::Find("hire")->GetComponentInChildren<CashierBot>();
+    ASSERT_NE(bot, nullptr);
+    EXPECT_LT(Vector3::Distance(bot->transform()->position(), place->WorkerSlot()->position()), 0.6f);
+}
+
+TEST_F(BotKindsTest, ACashierMustNameADesk) {
+    const std::string shelf = R"({"name": "fruit", "kind": "StoreShelf", "id": ")" + Id(4) +
+                              R"(", "position": [6, 0, 0], "params": {"product": 1}}, )";
+    for (const std::string& params :
+         {std::string(R"({"desk": "fruit"})"), std::string(R"({"desk": "nowhere"})"), std::string(R"({})"),
+          std::string(R"({"desk": "fruit", "speed": 2})")}) {
+        SCOPED_TRACE(params);
+        EXPECT_THROW(
+            BuildMap(ParseMap(
+                MapText(shelf + R"({"name": "hire", "kind": "Cashier", "position": [0, 0, 0], "params": )" +
+                        params + "}"),
+                "map0.json")),
+            MapError);
     }
 }
 
