@@ -53,6 +53,7 @@ inline constexpr const char* kZoneJuicer = "21bade026a6ae768f2ed66ffdcc99396";
 inline constexpr const char* kZoneJuiceShelf = "6102dd7063e8540e9dd8904f07489671";
 inline constexpr const char* kZoneSecondDesk = "83faac572f564652466de486522c4f8d";
 inline constexpr const char* kZoneBin = "76415104ec7f445799a131c168aafbbc";
+inline constexpr const char* kZoneCashier = "aa35ac58a42846c4a9801a4d6515086b";
 inline constexpr const char* kZoneBreadCrate = "ff162807e3a54f4790616451f5a83fa7";
 inline constexpr const char* kZoneBreadShelf = "a1d2ade381d04ca9a811921f5d4c1b0c";
 inline constexpr const char* kZoneCheesePress = "0e6bb93060884745bae47d3d4008f20c";
