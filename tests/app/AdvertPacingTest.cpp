@@ -21,6 +21,7 @@
 #include "services/RemoteConfigManager.h"
 #include "state/GameManager.h"
 #include "state/PlayerSaveKeys.h"
+#include "support/TempDir.h"
 #include "ui/InterAdsWaiter.h"
 #include "ui/PlayGUI.h"
 
@@ -28,15 +29,6 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        char tmpl[] = "/tmp/aisles-ads-XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
 
 // A network that always fills and never fails, so the run's pacing is the game's alone. Its
 // app-open advert is ready before the remote fetch completes.

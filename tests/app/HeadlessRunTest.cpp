@@ -5,20 +5,12 @@
 
 #include "app/App.h"
 #include "platform/store/PrefsStore.h"
+#include "support/TempDir.h"
 
 using namespace Aisles;
 namespace fs = std::filesystem;
 
 namespace {
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        char tmpl[] = "/tmp/aisles-run-XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
-
 std::vector<Engine::PrefsEntry> RunAndSnapshot(const fs::path& saveDir, uint64_t seed, double seconds) {
     Options o;
     o.headless = true;

@@ -7,20 +7,12 @@
 
 #include "app/App.h"
 #include "platform/store/PrefsStore.h"
+#include "support/TempDir.h"
 
 using namespace Aisles;
 namespace fs = std::filesystem;
 
 namespace {
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        char tmpl[] = "/tmp/aisles-app-XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
-
 int RunAisles(std::vector<std::string> args) {
     args.insert(args.begin(), "aisles");
     std::vector<char*> argv;

@@ -13,21 +13,13 @@
 #include "platform/ui/RectTransform.h"
 #include "state/GameManager.h"
 #include "state/map/MapFile.h"
+#include "support/TempDir.h"
 
 using namespace Aisles;
 namespace fs = std::filesystem;
 
 namespace {
 const std::string kMaps = std::string(AISLES_SOURCE_DIR) + "/tests/scenarios/maps";
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        char tmpl[] = "/tmp/aisles-scenario-XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
 
 Options RunOptions(const TempDir& dir) {
     Options o;

@@ -10,20 +10,12 @@
 
 #include "app/App.h"
 #include "platform/store/PrefsStore.h"
+#include "support/TempDir.h"
 
 using namespace Aisles;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        char tmpl[] = "/tmp/aisles-autoplay-XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
 
 struct RunResult {
     RunSummary summary;
