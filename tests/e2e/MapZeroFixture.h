@@ -5,7 +5,6 @@
 // the player (walking only through the virtual stick, as a thumb on the joystick would) and
 // read the customers' public state.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +41,7 @@
 #include "stations/MoneyContainer.h"
 #include "stations/ProductContainer.h"
 #include "stations/StoreShelf.h"
+#include "support/TempDir.h"
 
 namespace E2E {
 
@@ -109,14 +109,9 @@ protected:
     // The frame length; a long run may take longer frames, as a slower phone would.
     float dt = kDt;
 
-    void SetUp() override {
-        char tmpl[] = "/tmp/aisles-e2e-XXXXXX";
-        saveDir = mkdtemp(tmpl);
-    }
     void TearDown() override {
         Engine::Input::ClearVirtualStick();
         game.reset();
-        fs::remove_all(saveDir);
     }
 
     // Store values written before the game opens the save.
@@ -266,7 +261,8 @@ protected:
         return true;
     }
 
-    fs::path saveDir;
+    TempDir save{"aisles-e2e"};
+    const fs::path saveDir = save.path;
     std::unique_ptr<Aisles::Game> game;
     double realTime = 0;
     std::function<void()> each;
