@@ -1,5 +1,6 @@
-// Ten minutes of a busy Map 0: every zone bought, the customer limit at its highest, and the
-// player keeping the shelves stocked and both desks staffed by going from station to station.
+// Ten minutes of a busy Map 0: every zone bought (the hired cashier too), the customer limit at
+// its highest, and the player keeping the shelves stocked and both desks staffed by going from
+// station to station.
 // No customer may get stuck: each one is shopping, queuing, paying or gone, none stands still
 // for long unless its shelf is empty, and the manager's counts agree with who is in the mart.
 #include <map>
@@ -35,7 +36,7 @@ struct Watch {
 TEST_F(MapZeroTest, ABusyTenMinutesLeavesNoCustomerStuck) {
     std::map<std::string, int> save =
         Bought({kZoneJuicer, kZoneBin, kZoneJuiceShelf, kZoneBreadCrate, kZoneBreadShelf, kZoneCheesePress,
-                kZoneCheeseShelf, kZoneSecondDesk});
+                kZoneCheeseShelf, kZoneSecondDesk, kZoneCashier});
     save[SaveKey::Of(PlayerSaveKeys::MAP_COIN_USED, 0)] = 600;  // the highest customer limit
     for (const char* shelf : {kShelfApples, kShelfMilk, kShelfJuice, kShelfBread, kShelfCheese})
         save[Key(DataKeys::PRODUCT_COUNT, shelf)] = 8;
@@ -172,5 +173,6 @@ TEST_F(MapZeroTest, ABusyTenMinutesLeavesNoCustomerStuck) {
 
     for (const std::string& f : faults) ADD_FAILURE() << f;
     EXPECT_EQ(mostPresent, limit) << "the mart was never full";
+    EXPECT_TRUE(desks[0]->hasCashier) << "the hired cashier never reached its place";
     EXPECT_GE(served, 60) << "not a busy run";
 }

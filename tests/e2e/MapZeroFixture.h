@@ -5,7 +5,6 @@
 // the player (walking only through the virtual stick, as a thumb on the joystick would) and
 // read the customers' public state.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +41,7 @@
 #include "stations/MoneyContainer.h"
 #include "stations/ProductContainer.h"
 #include "stations/StoreShelf.h"
+#include "support/TempDir.h"
 
 namespace E2E {
 
@@ -53,6 +53,7 @@ inline constexpr const char* kZoneJuicer = "21bade026a6ae768f2ed66ffdcc99396";
 inline constexpr const char* kZoneJuiceShelf = "6102dd7063e8540e9dd8904f07489671";
 inline constexpr const char* kZoneSecondDesk = "83faac572f564652466de486522c4f8d";
 inline constexpr const char* kZoneBin = "76415104ec7f445799a131c168aafbbc";
+inline constexpr const char* kZoneCashier = "aa35ac58a42846c4a9801a4d6515086b";
 inline constexpr const char* kZoneBreadCrate = "ff162807e3a54f4790616451f5a83fa7";
 inline constexpr const char* kZoneBreadShelf = "a1d2ade381d04ca9a811921f5d4c1b0c";
 inline constexpr const char* kZoneCheesePress = "0e6bb93060884745bae47d3d4008f20c";
@@ -108,14 +109,9 @@ protected:
     // The frame length; a long run may take longer frames, as a slower phone would.
     float dt = kDt;
 
-    void SetUp() override {
-        char tmpl[] = "/tmp/aisles-e2e-XXXXXX";
-        saveDir = mkdtemp(tmpl);
-    }
     void TearDown() override {
         Engine::Input::ClearVirtualStick();
         game.reset();
-        fs::remove_all(saveDir);
     }
 
     // Store values written before the game opens the save.
@@ -265,7 +261,8 @@ protected:
         return true;
     }
 
-    fs::path saveDir;
+    TempDir save{"aisles-e2e"};
+    const fs::path saveDir = save.path;
     std::unique_ptr<Aisles::Game> game;
     double realTime = 0;
     std::function<void()> each;
