@@ -19,7 +19,8 @@ public:
     // component callback; without it, returns null.
     template <typename T>
     T* GetService(bool isSafe) {
-        std::string key = NuxExtension::FullTypeName<T>();
+        // Named once per class: demangling allocates, and services are looked up every frame.
+        static const std::string key = NuxExtension::FullTypeName<T>();
         if (IsRegistered(key)) return dynamic_cast<T*>(services.find(key)->second.Get());
         if (isSafe) throw std::runtime_error("Not yet registered for " + key + " service");
         return nullptr;
