@@ -30,6 +30,7 @@
 #include "state/map/MapKinds.h"
 #include "state/map/MapNavigation.h"
 #include "ui/GUIController.h"
+#include "progression/TutorialKinds.h"
 #include "ui/GuiTemplates.h"
 
 namespace Aisles {
@@ -98,6 +99,7 @@ bool FirstScene::Open(const Options& options, std::unique_ptr<Engine::AudioDevic
     RegisterStationKinds(products);
     RegisterBotKinds();
     RegisterZoneKinds(products);
+    TutorialKinds::Register();
 
     // Every map's environment: its navigation, its floor, walls, light and a fallback camera, and
     // the player with the camera rig following it.

@@ -17,6 +17,7 @@
 #include "state/map/MapKinds.h"
 #include "stations/StationLooks.h"
 #include "stations/StoreShelf.h"
+#include "ui/FollowerTemplates.h"
 
 using namespace Engine;
 using Maps::BuildContext;
@@ -94,6 +95,7 @@ void BuildCustomer(GameObject& root, std::vector<const Template*> bodies) {
     c->cashPosition = child("Cash", {0, 1.0f, 0});
     c->requirementFollowTarget = child("BubbleAt", {0, 2.3f, 0});
     c->emojiFollowTarget = c->requirementFollowTarget;
+    c->emojiTemplate = FollowerTemplates::EmojiBubble();
     c->modelParent = child("Model", {});
     c->models = std::move(bodies);
 }

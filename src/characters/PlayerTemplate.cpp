@@ -1,5 +1,6 @@
 #include "characters/PlayerTemplate.h"
 
+#include "audio/AudioManager.h"
 #include "characters/AnimationEventTrigger.h"
 #include "characters/CameraController.h"
 #include "characters/CharacterAnimationController.h"
@@ -7,7 +8,6 @@
 #include "characters/Player.h"
 #include "characters/PlayerMover.h"
 #include "characters/ThiefCatcher.h"
-#include "audio/AudioManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/camera/CameraBrain.h"
 #include "platform/camera/VirtualCamera.h"
@@ -60,8 +60,8 @@ Player* Spawn(Transform* parent, Vector3 position, float yaw, const Template* mo
     auto* events = model->AddComponent<AnimationEventTrigger>();
     auto* anim = model->AddComponent<CharacterAnimationController>();
     mover->mainBody = model->transform();
-    auto* body = Part(model->transform(), "Body", Render::PrimitiveKind::Capsule, Color::Hex(0x3D7BD9), {0, 0.75f, 0},
-                      {0.7f, 0.42f, 0.6f});
+    auto* body = Part(model->transform(), "Body", Render::PrimitiveKind::Capsule, Color::Hex(0x3D7BD9),
+                      {0, 0.75f, 0}, {0.7f, 0.42f, 0.6f});
     body->castShadow = true;
     body->shadowRadius = 0.55f;
     Part(model->transform(), "Head", Render::PrimitiveKind::Sphere, Color::Hex(0xF2C7A5), {0, 1.55f, 0},
@@ -98,7 +98,8 @@ Player* Spawn(Transform* parent, Vector3 position, float yaw, const Template* mo
     netObject->AddComponent<SphereCollider>(0.6f, Vector3{}, true);
     auto* catcher = netObject->AddComponent<ThiefCatcher>();
     catcher->net = GameObject::Create("NetModel", netObject->transform());
-    Part(catcher->net->transform(), "Ring", Render::PrimitiveKind::Cylinder, Color::Hex(0xFFFFFF), {}, {0.9f, 0.05f, 0.9f});
+    Part(catcher->net->transform(), "Ring", Render::PrimitiveKind::Cylinder, Color::Hex(0xFFFFFF), {},
+         {0.9f, 0.05f, 0.9f});
 
     player->mover = mover;
     player->eventTrigger = events;
@@ -121,6 +122,13 @@ Player* Spawn(Transform* parent, Vector3 position, float yaw, const Template* mo
     auto* brain = cameraObject->AddComponent<CameraBrain>();
     auto* controller = cameraObject->AddComponent<CameraController>();
     controller->cameras.push_back(virtualCamera);
+    // A second camera for visits (tutorial foci): the brain blends only between cameras, so a
+    // visit switches to the other one and back.
+    GameObject* visitObject = GameObject::Create("Visit Camera", parent);
+    auto* visitCamera = visitObject->AddComponent<VirtualCamera>();
+    visitCamera->followOffset = virtualCamera->followOffset;
+    visitCamera->fieldOfView = virtualCamera->fieldOfView;
+    controller->cameras.push_back(visitCamera);
     controller->mainCamera = brain;
     cameraObject->SetActive(true);
     auto* camera = cameraObject->AddComponent<Camera>();

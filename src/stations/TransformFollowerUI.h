@@ -3,7 +3,10 @@
 // transform in the world (a shelf's count, a customer's wish, a price tag, a progress ring).
 // Its rectangle is anchored at the centre of the layer it is placed in.
 #include <string_view>
+#include <vector>
 
+#include "characters/CharacterAnimState.h"
+#include "characters/EmojiBubble.h"
 #include "foundation/RecylableObject.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
@@ -57,6 +60,25 @@ public:
 
 private:
     void FinishRecyle();
+};
+
+// The ATM's popup: a progress ring with the reward it pays.
+class AtmProgressUI : public ProgressUI {
+public:
+    Engine::Ref<Engine::UI::Text> moneyRewardText;
+
+    // The reward text becomes "+amount".
+    void SetMoneyReward(int moneyReward);
+};
+
+// An emoji bubble over a character: one picture per EmojiType (Happy, NeedCash, Stolen).
+class EmojiUI : public TransformFollowerUI, public IEmojiBubble {
+public:
+    Engine::Ref<Engine::UI::Image> emojiImage;
+    std::vector<const Engine::UI::Sprite*> emojiSprites;  // indexed by EmojiType
+
+    // Shows emojiSprites[type]; a type without a picture leaves the bubble as it was.
+    void SetEmoji(EmojiType type) override;
 };
 
 // The small label over a world object: an icon and a text.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "characters/ControlPositionJoyStick.h"
+#include "characters/EmojiBubble.h"
 #include "foundation/Service.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
@@ -14,13 +15,13 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Text.h"
+#include "stations/TransformFollowerUI.h"
 #include "ui/InterAdsWaiter.h"
 
 enum class ControlJoyStickType { Fixed = 0, Dynamic = 1 };
 
-class TransformFollowerUI;
-
-class PlayGUI : public Service {
+// It is the characters' bubble layer too (EmojiBubble.h): emoji and order bubbles spawn on it.
+class PlayGUI : public Service, public IEmojiBubbleLayer {
 public:
     Engine::Ref<ControlPositionJoyStick> joystickController;
     std::vector<Engine::Ref<Engine::UI::Joystick>> joysticks;  // indexed by ControlJoyStickType
@@ -44,15 +45,15 @@ public:
     void AddCoin();
     // Shows or hides the joystick's drawing by the visibility setting; it keeps working hidden.
     void OnJoyStickChange();
-    // The car's remaining wait as "mm:ss".
+    // The car's remaining wait, whole seconds as "mm:ss".
     void OnStayingTimeReduce(float seconds);
-    static std::string MinuteText(int seconds);
 
     // A world position as an anchored position inside `UIElementParent`, through the map camera.
     Engine::Vector2 GetAnchorPos(Engine::UI::RectTransform* UIElementParent,
                                  Engine::Vector3 worldPosition) const;
     // A follower label from the pool, placed on the follower layer and following `target`.
-    TransformFollowerUI* SpawnControlPositionUI(const Engine::Template* tmpl, Engine::Transform* target);
+    TransformFollowerUI* SpawnControlPositionUI(const Engine::Template* tmpl,
+                                                Engine::Transform* target) override;
     template <typename T>
     T* SpawnControlPositionUI(const Engine::Template* tmpl, Engine::Transform* target) {
         return dynamic_cast<T*>(SpawnControlPositionUI(tmpl, target));

@@ -48,6 +48,7 @@ void BuyZone::Load() {
     int remaining = PlayerPrefs::GetInt(RemainKey(), originalPrice);
     isBought = remaining <= 0;
     if (remaining > 0) {
+        if (TutorialFocus* t = tutorial.Get()) t->CheckToShow();
         SetCoinToBuy(remaining);
         return;
     }
@@ -106,6 +107,7 @@ void BuyZone::FirstBuy() {
     }
     if (auto* log = API::LogEvent::LogEventManager::Ins()) log->LogNimbusEvent("buy_" + gameObject()->name());
     if (AudioManager* audio = AudioManager::Ins(); audio && buyAudio) audio->PlaySFX(buyAudio);
+    if (TutorialFocus* t = tutorial.Get()) t->HideTutorial();
 
     Ref<GameObject> self(gameObject());
     scaleTween.Kill();

@@ -13,6 +13,7 @@
 #include "platform/core/Template.h"
 #include "platform/core/Transform.h"
 #include "platform/tween/Tween.h"
+#include "progression/TutorialFocus.h"
 #include "state/SavableObject.h"
 
 class BuyZone : public SavableObject,
@@ -32,6 +33,7 @@ public:
     std::vector<Engine::Ref<BuyZone>> unlockConditionZone;
     Engine::Ref<Engine::Transform> coinInput;
     const Engine::Template* moneyTemplate = nullptr;  // a MovingObject template
+    Engine::Ref<TutorialFocus> tutorial;              // first-time guidance while open; may be absent
 
     // Raised once, when the zone is bought, after it starts shrinking.
     Engine::Event<> OnBought;

@@ -15,7 +15,7 @@
 #include "state/DataManager.h"
 #include "zones/BackgroundHightlighter.h"
 #include "zones/LockedFeature.h"
-#include "zones/ScaleObject.h"
+#include "stations/ScaleObject.h"
 #include "zones/UnlockFeatureZone.h"
 
 using namespace Engine;
@@ -282,10 +282,10 @@ TEST_F(ZonesTest, HighlighterGrowsWhileThePlayerStandsInIt) {
     EXPECT_FLOAT_EQ(go->transform()->localScale().x, 1.0f);
     highlighter->OnPlayerEnter(player);
     RunFor(0.3f);
-    EXPECT_FLOAT_EQ(go->transform()->localScale().x, scale->targetScale);
+    EXPECT_FLOAT_EQ(go->transform()->localScale().x, scale->TargetScale.x);
     highlighter->OnPlayerExit(player);
     RunFor(0.3f);
-    EXPECT_FLOAT_EQ(go->transform()->localScale().x, scale->originalScale);
+    EXPECT_FLOAT_EQ(go->transform()->localScale().x, scale->OriginalScale.x);
 }
 
 }  // namespace
