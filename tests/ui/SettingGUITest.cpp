@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "ui/GUIController.h"
 #include "ui/GuiTemplates.h"
 #include "ui/PlayGUI.h"
+#include "ui/SettingButton.h"
 #include "ui/SettingGUI.h"
 
 using namespace Engine;
@@ -112,6 +114,44 @@ TEST_F(SettingGUITest, PicturesComeFromTheStoredFlagsWhenFirstOpened) {
     EXPECT_EQ(shows(popup->vibrateButton), atlas.Find(UI::SpriteNames::SwitchOff));
     EXPECT_EQ(shows(popup->soundButton), atlas.Find(UI::SpriteNames::SwitchOn));
     EXPECT_EQ(shows(popup->joyStickButton), atlas.Find(UI::SpriteNames::SwitchOn));
+}
+
+TEST_F(SettingGUITest, AStandAloneSettingButtonWorksOnItsOwnFlag) {
+    const UI::SpriteAtlas& atlas = UI::SpriteAtlas::Default();
+    const UI::Sprite* on = atlas.Find(UI::SpriteNames::SwitchOn);
+    const UI::Sprite* off = atlas.Find(UI::SpriteNames::SwitchOff);
+    struct Case {
+        SettingType type;
+        const char* key;
+    } cases[] = {{SettingType::BGMusic, "IS_MUSIC_ON_KEY"},
+                 {SettingType::Sfx, "IS_SFX_ON_KEY"},
+                 {SettingType::Vibrate, "CAN_VIBRATE"}};
+    const std::vector<const char*> all = {"IS_MUSIC_ON_KEY", "IS_SFX_ON_KEY", "CAN_VIBRATE",  "IS_ALL_ON_KEY",
+                                          "IS_ON_SOUND",     "IS_ON_MUSIC",   "IS_ON_VIBRATE"};
+    for (const Case& c : cases) {
+        GameObject* go = GameObject::Create("Toggle", nullptr, false);
+        auto* image = go->AddComponent<UI::Image>();
+        go->AddComponent<UI::Button>();
+        auto* toggle = go->AddComponent<SettingButton>();
+        toggle->type = c.type;
+        toggle->sprites = {on, off};
+        toggle->mainImage = image;
+        go->SetActive(true);
+        Frame();
+        EXPECT_TRUE(toggle->IsActive()) << c.key;
+        EXPECT_EQ(image->sprite(), on) << c.key;
+        for (int expected : {0, 1}) {
+            std::vector<int> before;
+            for (const char* k : all) before.push_back(Stored(k));
+            go->GetComponent<UI::Button>()->onClick.Invoke();
+            for (size_t i = 0; i < all.size(); ++i)
+                EXPECT_EQ(Stored(all[i]), std::string(all[i]) == c.key ? expected : before[i])
+                    << c.key << " -> " << all[i];
+            EXPECT_EQ(toggle->IsActive(), expected == 1) << c.key;
+            EXPECT_EQ(image->sprite(), expected ? on : off) << c.key;
+        }
+        Object::Destroy(go);
+    }
 }
 
 }  // namespace
