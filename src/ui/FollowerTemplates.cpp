@@ -84,14 +84,14 @@ const Engine::Template* RegisterTutorialHand() {
 const Engine::Template* RegisterEmojiBubble() {
     return Engine::Templates::Register(
         {kEmojiBubble, [](Engine::GameObject& root) {
-             UI::RectTransform* r = FollowerRoot(root, {96, 96});
+             UI::RectTransform* r = FollowerRoot(root, {84, 84});
              auto* emoji = root.AddComponent<EmojiUI>();
              // The bubble floats above its point.
-             UI::RectTransform* bubble = UIBuild::Rect("Bubble", r->transform(), {0.5f, 0.5f}, {}, {96, 96});
+             UI::RectTransform* bubble = UIBuild::Rect("Bubble", r->transform(), {0.5f, 0.5f}, {}, {84, 84});
              bubble->SetPivot({0.5f, 0.5f});
-             bubble->SetAnchoredPosition({0, 40});
+             bubble->SetAnchoredPosition({0, 24});
              UI::RectTransform* shadow =
-                 UIBuild::Rect("Shadow", bubble->transform(), {0.5f, 0.5f}, {}, {100, 100});
+                 UIBuild::Rect("Shadow", bubble->transform(), {0.5f, 0.5f}, {}, {88, 88});
              shadow->SetPivot({0.5f, 0.5f});
              shadow->SetAnchoredPosition({0, -4});
              UI::Image* shadowImage = UIBuild::AddImage(shadow, Color(0, 0, 0, 0.3f), UI::ImageShape::Circle);
@@ -99,7 +99,7 @@ const Engine::Template* RegisterEmojiBubble() {
              shadowImage->raycastTarget = false;
              UI::RectTransform* back = UIBuild::Stretch("Back", bubble->transform());
              UIBuild::AddImage(back, Color::white(), UI::ImageShape::Circle)->raycastTarget = false;
-             UI::RectTransform* face = UIBuild::Stretch("Face", bubble->transform(), 9);
+             UI::RectTransform* face = UIBuild::Stretch("Face", bubble->transform(), 8);
              UI::Image* faceImage = UIBuild::AddSprite(face, UI::SpriteNames::EmojiHappy);
              faceImage->raycastTarget = false;
              emoji->emojiImage = faceImage;

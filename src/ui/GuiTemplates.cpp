@@ -212,6 +212,11 @@ UI::Button* MakeToggleRow(Engine::Transform* panel, float y, std::string_view ic
     UIBuild::AddImage(badge, Color::Hex(0x2F6FDE), UI::ImageShape::Circle)->raycastTarget = false;
     UI::RectTransform* iconRect = UIBuild::Rect("Icon", badge->transform(), {0.5f, 0.5f}, {}, {54, 54});
     UIBuild::AddSprite(iconRect, icon)->raycastTarget = false;
+    if (icon == UI::SpriteNames::Ring) {
+        // A stick in its ring.
+        UI::RectTransform* knob = UIBuild::Rect("Knob", iconRect->transform(), {0.5f, 0.5f}, {}, {24, 24});
+        UIBuild::AddImage(knob, Color::white(), UI::ImageShape::Circle)->raycastTarget = false;
+    }
     UI::RectTransform* label = UIBuild::Rect("Caption", row->transform(), {0, 0.5f}, {116, 0}, {250, 70});
     UI::Text* text = UIBuild::AddText(label, caption, 38, Color::Hex(0x1D2B53), 0);
     text->alignment = UI::TextAnchor::MiddleLeft;
@@ -228,9 +233,9 @@ void BuildSetting(Engine::GameObject& root) {
     UI::RectTransform* dim = UIBuild::Stretch("Backdrop", root.transform());
     UIBuild::AddImage(dim, Color(0.05f, 0.08f, 0.16f, 0.6f));
 
-    UI::RectTransform* card = UIBuild::Rect("Card", root.transform(), {0.5f, 0.5f}, {}, {600, 820});
+    UI::RectTransform* card = UIBuild::Rect("Card", root.transform(), {0.5f, 0.5f}, {}, {600, 880});
     UI::RectTransform* cardShadow =
-        UIBuild::Rect("Shadow", card->transform(), {0.5f, 0.5f}, {0, -10}, {610, 830});
+        UIBuild::Rect("Shadow", card->transform(), {0.5f, 0.5f}, {0, -10}, {610, 890});
     UIBuild::AddImage(cardShadow, Color(0, 0, 0, 0.35f), UI::ImageShape::RoundedRectangle, 56)->softness = 18;
     UI::RectTransform* cardBody = UIBuild::Stretch("Body", card->transform());
     UIBuild::AddImage(cardBody, Color::white(), UI::ImageShape::RoundedRectangle, 52);
@@ -247,9 +252,9 @@ void BuildSetting(Engine::GameObject& root) {
     gui->soundButton = MakeToggleRow(card->transform(), -190, UI::SpriteNames::Speaker, "Sound");
     gui->musicButton = MakeToggleRow(card->transform(), -320, UI::SpriteNames::Note, "Music");
     gui->vibrateButton = MakeToggleRow(card->transform(), -450, UI::SpriteNames::Phone, "Vibration");
-    gui->joyStickButton = MakeToggleRow(card->transform(), -580, UI::SpriteNames::Circle, "Joystick");
+    gui->joyStickButton = MakeToggleRow(card->transform(), -580, UI::SpriteNames::Ring, "Joystick");
 
-    UI::RectTransform* close = UIBuild::Rect("CloseButton", card->transform(), {0.5f, 0}, {0, 40}, {300, 96});
+    UI::RectTransform* close = UIBuild::Rect("CloseButton", card->transform(), {0.5f, 0}, {0, 44}, {300, 96});
     UIBuild::AddImage(close, Color::Hex(0xFF7A45), UI::ImageShape::RoundedRectangle, 48);
     UI::RectTransform* closeLabel = UIBuild::Stretch("Label", close->transform());
     UIBuild::AddText(closeLabel, "Close", 42, Color::white(), 3);
