@@ -2,6 +2,7 @@
 
 #include "characters/CameraController.h"
 #include "characters/Player.h"
+#include "foundation/NuxExtensionsManager.h"
 #include "foundation/ServiceLocator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -11,6 +12,7 @@
 #include "state/MartManager.h"
 #include "state/SaveStoreExtension.h"
 #include "stations/TransformFollowerUI.h"
+#include "ui/LoadingGUI.h"
 #include "ui/PlayGUI.h"
 
 namespace {
@@ -67,6 +69,11 @@ void TutorialFocus::FocusCamera(std::function<void()> finish) {
         if (finish) finish();
         return;
     }
+    if (LoadingCoversTheMap()) {
+        NuxExtension::NuxExtensionsManager::Instance()->StartCoroutine(
+            VisitAfterLoading(Engine::Ref<TutorialFocus>(this), std::move(finish)));
+        return;
+    }
     Engine::TweenManager& tweens = Engine::TweenManager::Instance();
     // The visit still waiting ends here, its completion before this one moves the camera.
     tweens.CompleteById(kTweenId);
@@ -85,6 +92,20 @@ void TutorialFocus::EndFocus(TutorialFocus* focus, const std::function<void()>& 
     if (focus) focus->isShowing = false;
     if (Player* player = MapPlayer()) player->RefocusCamera();
     if (finish) finish();
+}
+
+bool TutorialFocus::LoadingCoversTheMap() {
+    LoadingGUI* loading = LoadingGUI::Ins();
+    return loading && loading->isOpenning && loading->gameObject()->activeInHierarchy();
+}
+
+Engine::Routine TutorialFocus::VisitAfterLoading(Engine::Ref<TutorialFocus> self,
+                                                 std::function<void()> finish) {
+    co_await Engine::WaitWhile{[] { return LoadingCoversTheMap(); }};
+    if (TutorialFocus* focus = self.Get())
+        focus->FocusCamera(std::move(finish));
+    else if (finish)
+        finish();
 }
 
 void TutorialFocus::HideTutorial() {

@@ -7,11 +7,13 @@
 //
 // Only one camera visit runs at a time: a new one ends the waiting one at once, running that
 // one's end step and completion first. The waits are tagged "TUTORIAL" and run in real time, so a
-// paused game still gets its camera back.
+// paused game still gets its camera back. A visit asked for while the loading screen covers the
+// map (a zone open at load) waits until play starts, so the player sees it.
 #include <functional>
 #include <string>
 
 #include "platform/core/Object.h"
+#include "platform/core/Routine.h"
 #include "platform/core/Template.h"
 #include "platform/core/Transform.h"
 #include "platform/tween/Tween.h"
@@ -57,6 +59,8 @@ public:
 private:
     // Clears IsShowing of a focus still alive, gives the camera back to the player, then finish.
     static void EndFocus(TutorialFocus* focus, const std::function<void()>& finish);
+    static bool LoadingCoversTheMap();
+    static Engine::Routine VisitAfterLoading(Engine::Ref<TutorialFocus> self, std::function<void()> finish);
 
     Engine::Ref<TransformFollowerUI> currentPointer;
     bool isShowing = false;

@@ -169,6 +169,26 @@ TEST_F(TutorialTest, TheCameraComesBackInRealTimeWhileTheGameIsPaused) {
     EXPECT_EQ(Followed(), PlayerPoint());
 }
 
+TEST_F(TutorialTest, AVisitAskedForDuringLoadingWaitsForPlayToStart) {
+    GUIController::Ins()->ShowGUI("LoadingGUI");
+    Frame();
+    TutorialFocus* focus = MakeFocus("Zone", "55555555555555555555555555555555");
+    bool finished = false;
+    focus->Show([&] { finished = true; });
+    EXPECT_NE(focus->CurrentPointer(), nullptr) << "the pointer does not wait";
+    RunFor(kBlend + focus->timeFocus + 1.0f);
+    EXPECT_FALSE(focus->IsShowing());
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(Followed(), PlayerPoint()) << "nobody would see the visit";
+    GUIController::Ins()->HideGUI("LoadingGUI");
+    Frame();
+    EXPECT_TRUE(focus->IsShowing());
+    EXPECT_EQ(Followed(), focus->transform());
+    RunFor(kBlend + focus->timeFocus + 0.1f);
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(Followed(), PlayerPoint());
+}
+
 TEST_F(TutorialTest, AFocusWithoutCameraCompletesAtOnce) {
     TutorialFocus* focus = MakeFocus("Car", "44444444444444444444444444444444");
     focus->focusCamera = false;
