@@ -385,8 +385,10 @@ void LinkFirstPopTutorial(BuildContext& ctx, const MapEntry& e, const TutorialKi
     const MapEntry* self = &e;
     GameObject* owner = &go;
     ctx.links.push_back([&ctx, self, spec, owner, tray] {
-        GameObject* target = spec.target.empty() ? owner : ctx.Object(spec.target, *self, "params.tutorial.target");
-        TutorialFocus* focus = TutorialKinds::BuildFocus(*self, spec, owner->transform(), target->transform());
+        GameObject* target =
+            spec.target.empty() ? owner : ctx.Object(spec.target, *self, "params.tutorial.target");
+        TutorialFocus* focus =
+            TutorialKinds::BuildFocus(*self, spec, owner->transform(), target->transform());
         tray->firstPopTutorial = focus;
         std::vector<ProductContainer*> containers;
         target->GetComponentsInChildren<ProductContainer>(containers, true);

@@ -13,9 +13,9 @@
 #include "state/DataIdentifier.h"
 #include "state/DataKeys.h"
 #include "state/DataManager.h"
+#include "stations/ScaleObject.h"
 #include "zones/BackgroundHightlighter.h"
 #include "zones/LockedFeature.h"
-#include "stations/ScaleObject.h"
 #include "zones/UnlockFeatureZone.h"
 
 using namespace Engine;
