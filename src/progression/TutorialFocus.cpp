@@ -29,9 +29,14 @@ Player* MapPlayer() {
 
 }  // namespace
 
-std::string TutorialFocus::ShowedKey() {
+const std::string& TutorialFocus::ShowedKey() {
     DataIdentifier* id = Identifier();
-    return std::string(DataKeys::IS_SHOWED_TUTORIAL) + (id ? id->UniqueID : std::string());
+    const std::string& unique = id ? id->UniqueID : showedKeyId;
+    if (showedKey.empty() || unique != showedKeyId) {
+        showedKeyId = unique;
+        showedKey = std::string(DataKeys::IS_SHOWED_TUTORIAL) + showedKeyId;
+    }
+    return showedKey;
 }
 
 bool TutorialFocus::IsShowed() {

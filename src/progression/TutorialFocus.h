@@ -39,7 +39,8 @@ public:
     bool IsShowing() const { return isShowing; }
     // Shown at some time in this game (stored).
     bool IsShowed();
-    std::string ShowedKey();
+    // Built once per identity: the desk asks every frame while customers queue.
+    const std::string& ShowedKey();
     TransformFollowerUI* CurrentPointer() const;
 
     // Shows the focus if it was never shown.
@@ -64,4 +65,6 @@ private:
 
     Engine::Ref<TransformFollowerUI> currentPointer;
     bool isShowing = false;
+    std::string showedKey;
+    std::string showedKeyId;
 };
