@@ -16,8 +16,8 @@ using Maps::MapEntry;
 
 namespace TutorialKinds {
 
-FocusSpec ReadFocus(const Fields& params, bool allowTarget) {
-    FocusSpec s;
+FocusParams ReadFocus(const Fields& params, bool allowTarget) {
+    FocusParams s;
     if (!params.Has("tutorial")) return s;
     Fields t = params.Object("tutorial");
     if (allowTarget)
@@ -34,18 +34,19 @@ FocusSpec ReadFocus(const Fields& params, bool allowTarget) {
     return s;
 }
 
-TutorialFocus* BuildFocus(const MapEntry& entry, const FocusSpec& spec, Transform* owner, Transform* target) {
+TutorialFocus* BuildFocus(const MapEntry& entry, const FocusParams& authored, Transform* owner,
+                          Transform* target) {
     if (!target) target = owner;
     GameObject* go = GameObject::Create("Tutorial", owner);
     go->AddComponent<DataIdentifier>()->UniqueID = DerivedStationId(entry.uniqueId, "tutorial");
     auto* focus = go->AddComponent<TutorialFocus>();
-    focus->autoShow = spec.autoShow;
-    focus->showPointer = spec.pointer;
-    focus->focusCamera = spec.camera;
-    focus->timeFocus = spec.time;
+    focus->autoShow = authored.autoShow;
+    focus->showPointer = authored.pointer;
+    focus->focusCamera = authored.camera;
+    focus->timeFocus = authored.time;
     focus->tutorialPointerTemplate = FollowerTemplates::TutorialPointer();
     GameObject* pointerAt = GameObject::Create("TutorialPointerAt", target);
-    pointerAt->transform()->SetLocalPosition({0, spec.height, 0});
+    pointerAt->transform()->SetLocalPosition({0, authored.height, 0});
     focus->tutorialPointerFollowTarget = pointerAt->transform();
     focus->cameraFollowTarget = target;
     return focus;
@@ -53,14 +54,14 @@ TutorialFocus* BuildFocus(const MapEntry& entry, const FocusSpec& spec, Transfor
 
 namespace {
 
-struct HandSpec {
+struct HandParams {
     std::vector<Vector3> path;
     float time = 2.0f;
 };
 
-HandSpec ReadHand(const Fields& p) {
+HandParams ReadHand(const Fields& p) {
     p.AllowOnly({"path", "time"});
-    HandSpec h;
+    HandParams h;
     const nlohmann::json& path = p.Json().contains("path") ? p.Json()["path"] : nlohmann::json();
     if (!path.is_array() || path.size() < 2 || path.size() > 16)
         p.Fail("path", "must be a list of 2 to 16 points [x, y, z]");
@@ -76,7 +77,7 @@ HandSpec ReadHand(const Fields& p) {
 }
 
 void BuildHand(const MapEntry&, const Fields& p, GameObject& go, Maps::BuildContext&) {
-    HandSpec h = ReadHand(p);
+    HandParams h = ReadHand(p);
     auto* tutorial = go.AddComponent<MovingTutorial>();
     tutorial->time = h.time;
     tutorial->handTemplate = FollowerTemplates::TutorialHand();

@@ -14,7 +14,7 @@ class Transform;
 
 namespace TutorialKinds {
 
-struct FocusSpec {
+struct FocusParams {
     bool present = false;
     bool pointer = true;
     bool camera = true;
@@ -25,10 +25,10 @@ struct FocusSpec {
 };
 
 // Reads params.tutorial when there is one; `allowTarget` admits its "target" field.
-FocusSpec ReadFocus(const Maps::Fields& params, bool allowTarget);
+FocusParams ReadFocus(const Maps::Fields& params, bool allowTarget);
 // A focus on a child of `owner`, saved under an identity derived from the entry's, pointing at
 // `target` (the owner when null). The pointer and camera targets are children of `target`.
-TutorialFocus* BuildFocus(const Maps::MapEntry& entry, const FocusSpec& spec, Engine::Transform* owner,
+TutorialFocus* BuildFocus(const Maps::MapEntry& entry, const FocusParams& authored, Engine::Transform* owner,
                           Engine::Transform* target = nullptr);
 
 // Registers the kind "MovingTutorial".

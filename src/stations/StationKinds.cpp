@@ -138,7 +138,7 @@ struct CreatorParams {
     TraySpec tray;
     float delay = 2.0f;
     Color color;
-    TutorialKinds::FocusSpec tutorial;  // the first-pop focus of its tray
+    TutorialKinds::FocusParams tutorial;  // the first-pop focus of its tray
 };
 CreatorParams ReadCreator(const Fields& p) {
     p.AllowOnly({"product", "delay", "slots", "columns", "at", "color", "tutorial"});
@@ -379,16 +379,16 @@ Vector3 TrayAt(const TraySpec& t, float x, float z) {
 // The focus shown when the first product is taken from `tray`; it points at its target entry
 // (the station itself without one), and a tray there that takes this product hides it when the
 // product is put in.
-void LinkFirstPopTutorial(BuildContext& ctx, const MapEntry& e, const TutorialKinds::FocusSpec& spec,
+void LinkFirstPopTutorial(BuildContext& ctx, const MapEntry& e, const TutorialKinds::FocusParams& authored,
                           GameObject& go, ProductContainer* tray) {
     if (!tray) return;
     const MapEntry* self = &e;
     GameObject* owner = &go;
-    ctx.links.push_back([&ctx, self, spec, owner, tray] {
+    ctx.links.push_back([&ctx, self, authored, owner, tray] {
         GameObject* target =
-            spec.target.empty() ? owner : ctx.Object(spec.target, *self, "params.tutorial.target");
+            authored.target.empty() ? owner : ctx.Object(authored.target, *self, "params.tutorial.target");
         TutorialFocus* focus =
-            TutorialKinds::BuildFocus(*self, spec, owner->transform(), target->transform());
+            TutorialKinds::BuildFocus(*self, authored, owner->transform(), target->transform());
         tray->firstPopTutorial = focus;
         std::vector<ProductContainer*> containers;
         target->GetComponentsInChildren<ProductContainer>(containers, true);
@@ -557,7 +557,7 @@ void BuildBin(const MapEntry& e, const Fields& p, GameObject& go, BuildContext&)
 void BuildDesk(const MapEntry& e, const Fields& p, GameObject& go, BuildContext& ctx) {
     DeskParams d = ReadDesk(p);
     auto* desk = go.AddComponent<CashierDesk>();
-    if (TutorialKinds::FocusSpec tutorial = TutorialKinds::ReadFocus(p, false); tutorial.present)
+    if (TutorialKinds::FocusParams tutorial = TutorialKinds::ReadFocus(p, false); tutorial.present)
         desk->tutorial = TutorialKinds::BuildFocus(e, tutorial, go.transform());
     desk->packagingBoxTemplate = Templates::Find(StationTemplates::kPackagingBox);
     if (!desk->packagingBoxTemplate) desk->packagingBoxTemplate = StationTemplates::RegisterPackagingBox();

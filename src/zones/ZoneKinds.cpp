@@ -41,7 +41,7 @@ struct ZoneParams {
     std::vector<std::string> conditions;
     Vector2 size{2, 2};
     Color color;
-    TutorialKinds::FocusSpec tutorial;
+    TutorialKinds::FocusParams tutorial;
 };
 
 ZoneParams ReadZone(const MapEntry& e, const Fields& p) {
