@@ -31,6 +31,7 @@
 #include "stations/StationKinds.h"
 #include "ui/AdOverlayScreen.h"
 #include "ui/GUIController.h"
+#include "progression/TutorialKinds.h"
 #include "ui/GuiTemplates.h"
 #include "zones/ZoneKinds.h"
 
@@ -101,6 +102,7 @@ bool FirstScene::Open(const Options& options, std::unique_ptr<Engine::AudioDevic
     RegisterStationKinds(products);
     RegisterBotKinds();
     RegisterZoneKinds(products);
+    TutorialKinds::Register();
 
     // Every map's environment: its navigation, its floor, walls, light and a fallback camera, and
     // the player with the camera rig following it.

@@ -99,7 +99,7 @@ void BuildCustomer(GameObject& root, std::vector<const Template*> bodies) {
     c->requirementFollowTarget = child("BubbleAt", {0, 2.1f, 0});
     c->emojiFollowTarget = c->requirementFollowTarget;
     c->uiRequirementTemplate = Templates::Find(FollowerTemplates::kOrderBubble);
-    c->emojiTemplate = Templates::Find(FollowerTemplates::kEmojiBubble);
+    c->emojiTemplate = FollowerTemplates::EmojiBubble();
     c->modelParent = child("Model", {});
     c->models = std::move(bodies);
 }

@@ -126,6 +126,13 @@ Player* Spawn(Transform* parent, Vector3 position, float yaw, const Template* mo
     auto* brain = cameraObject->AddComponent<CameraBrain>();
     auto* controller = cameraObject->AddComponent<CameraController>();
     controller->cameras.push_back(virtualCamera);
+    // A second camera for visits (tutorial foci): the brain blends only between cameras, so a
+    // visit switches to the other one and back.
+    GameObject* visitObject = GameObject::Create("Visit Camera", parent);
+    auto* visitCamera = visitObject->AddComponent<VirtualCamera>();
+    visitCamera->followOffset = virtualCamera->followOffset;
+    visitCamera->fieldOfView = virtualCamera->fieldOfView;
+    controller->cameras.push_back(visitCamera);
     controller->mainCamera = brain;
     cameraObject->SetActive(true);
     auto* camera = cameraObject->AddComponent<Camera>();

@@ -58,12 +58,15 @@ void CashierDesk::Update() {
     // A customer whose object is gone can never reach the desk; it must not hold a place.
     if (std::erase_if(queingCustomers, [](const CustomerRef& c) { return !c; }) > 0) NextQueue();
     if (queingCustomers.empty()) return;
+    TutorialFocus* guide = tutorial.Get();
+    if (guide) guide->CheckToShow();
     if (!(isPlayerStay || hasCashier) || isPacking) return;
     ICustomer* customer = queingCustomers.front().Get();
     if (!customer->CanInteraction()) return;
 
     PackagingBox* box = SpawnPackagingBox();
     if (!box) return;
+    if (guide) guide->HideTutorial();
     queingCustomers.pop_front();
 
     std::vector<Product*> products;

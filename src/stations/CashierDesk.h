@@ -20,6 +20,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Template.h"
 #include "platform/core/Transform.h"
+#include "progression/TutorialFocus.h"
 #include "stations/ICustomer.h"
 #include "stations/MoneyContainer.h"
 #include "stations/PackagingBox.h"
@@ -32,7 +33,8 @@ public:
     const Engine::Template* packagingBoxTemplate = nullptr;
     std::vector<Engine::Ref<Engine::Transform>> queuePositions;  // place 0 is the one served
     Engine::Ref<::MoneyContainer> moneyContainer;
-    Engine::AudioClipPtr cashAudio;  // a completed sale; may be absent
+    Engine::AudioClipPtr cashAudio;       // a completed sale; may be absent
+    Engine::Ref<TutorialFocus> tutorial;  // shown the first time a customer heads the queue; may be absent
 
     Engine::Transform* ThiefSlot() const { return thiefSlot.Get(); }
     ::MoneyContainer* MoneyContainer() const { return moneyContainer.Get(); }

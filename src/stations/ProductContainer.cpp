@@ -72,6 +72,7 @@ void ProductContainer::Load() {
 
 void ProductContainer::Push(Product* objectToPush) {
     if (!objectToPush) return;
+    if (TutorialFocus* t = firstPushTutorial.Get()) t->HideTutorial();
     objectToPush->transform()->SetParent(transform(), true);
     // Both targets describe the place with index = current count, before the product joins.
     objectToPush->Jump(GetGenerateWorldPosition(), kFlightTime, kFlightForce);
@@ -108,6 +109,7 @@ Product* ProductContainer::GenerateObject(Engine::Transform* startPosition) {
 
 Product* ProductContainer::PopLastObject() {
     if (products.empty()) return nullptr;
+    if (TutorialFocus* t = firstPopTutorial.Get()) t->CheckToShow();
     Product* top = products.back().Get();
     products.pop_back();
     Save();

@@ -15,6 +15,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/tween/InplaceFunction.h"
+#include "progression/TutorialFocus.h"
 #include "state/SavableObject.h"
 
 namespace Engine {
@@ -29,9 +30,12 @@ public:
     using PlayerCollect = Engine::InplaceFunction<void(Product*)>;
 
     // Authored.
-    const ::ProductData* productData = nullptr;  // the one kind held here
-    bool isOutput = false;                       // the player and workers may take products out
-    bool isInput = false;                        // the player and workers may put products in
+    const ::ProductData* productData = nullptr;   // the one kind held here
+    bool isOutput = false;                        // the player and workers may take products out
+    bool isInput = false;                         // the player and workers may put products in
+    Engine::Ref<TutorialFocus> firstPopTutorial;  // asked to show when a product is taken out; may be absent
+    Engine::Ref<TutorialFocus>
+        firstPushTutorial;  // its pointer hides when a product is put in; may be absent
 
     bool CanPopObject() const { return !products.empty(); }
     const ::ProductData* ProductData() const { return productData; }

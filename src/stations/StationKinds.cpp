@@ -18,6 +18,7 @@
 #include "platform/core/Transform.h"
 #include "platform/nav/NavMeshObstacle.h"
 #include "platform/physics/Collider.h"
+#include "progression/TutorialKinds.h"
 #include "state/DataIdentifier.h"
 #include "state/MartManager.h"
 #include "state/ProductsManager.h"
@@ -138,9 +139,10 @@ struct CreatorParams {
     TraySpec tray;
     float delay = 2.0f;
     Color color;
+    TutorialKinds::FocusParams tutorial;  // the first-pop focus of its tray
 };
 CreatorParams ReadCreator(const Fields& p) {
-    p.AllowOnly({"product", "delay", "slots", "columns", "at", "color"});
+    p.AllowOnly({"product", "delay", "slots", "columns", "at", "color", "tutorial"});
     CreatorParams c;
     c.tray = ReadTray(p, 6, 40, 3, false);
     if (p.Has("at")) {
@@ -149,6 +151,7 @@ CreatorParams ReadCreator(const Fields& p) {
     }
     c.delay = p.Float("delay", 0.1f, 600.0f, 2.0f);
     c.color = p.Colour("color", Color::Hex(0x8BC34A));
+    c.tutorial = TutorialKinds::ReadFocus(p, true);
     return c;
 }
 
@@ -210,7 +213,8 @@ struct DeskParams {
     Color color;
 };
 DeskParams ReadDesk(const Fields& p) {
-    p.AllowOnly({"queue", "queueSpacing", "money", "heapRows", "heapColumns", "color"});
+    p.AllowOnly({"queue", "queueSpacing", "money", "heapRows", "heapColumns", "color", "tutorial"});
+    TutorialKinds::ReadFocus(p, false);
     if (!KindsCatalogue() || !KindsCatalogue()->Money())
         p.Fail("", "the product catalogue has no money kind (\"Money\": true), so a desk cannot be paid");
     DeskParams d;
@@ -383,6 +387,31 @@ Vector3 TrayAt(const TraySpec& t, float x, float z) {
     return t.hasAt ? t.at : Vector3{x, 0, z};
 }
 
+// The focus shown when the first product is taken from `tray`; it points at its target entry
+// (the station itself without one), and a tray there that takes this product hides it when the
+// product is put in.
+void LinkFirstPopTutorial(BuildContext& ctx, const MapEntry& e, const TutorialKinds::FocusParams& authored,
+                          GameObject& go, ProductContainer* tray) {
+    if (!tray) return;
+    const MapEntry* self = &e;
+    GameObject* owner = &go;
+    ctx.links.push_back([&ctx, self, authored, owner, tray] {
+        GameObject* target =
+            authored.target.empty() ? owner : ctx.Object(authored.target, *self, "params.tutorial.target");
+        TutorialFocus* focus =
+            TutorialKinds::BuildFocus(*self, authored, owner->transform(), target->transform());
+        tray->firstPopTutorial = focus;
+        std::vector<ProductContainer*> containers;
+        target->GetComponentsInChildren<ProductContainer>(containers, true);
+        for (ProductContainer* c : containers) {
+            if (c != tray && c->IsInput() && c->ProductData() == tray->ProductData()) {
+                c->firstPushTutorial = focus;
+                break;
+            }
+        }
+    });
+}
+
 void BuildCreator(const MapEntry& e, const Fields& p, GameObject& go, BuildContext& ctx) {
     CreatorParams c = ReadCreator(p);
     auto* creator = go.AddComponent<ProductCreator>();
@@ -400,6 +429,7 @@ void BuildCreator(const MapEntry& e, const Fields& p, GameObject& go, BuildConte
 
     Vector3 at = TrayAt(c.tray, 0, body.z * 0.5f + 0.25f + c.tray.Depth() * 0.5f);
     creator->container = BuildTray(ctx, e, go.transform(), "Output", "", c.tray, at, e.uniqueId, false, true);
+    if (c.tutorial.present) LinkFirstPopTutorial(ctx, e, c.tutorial, go, creator->container.Get());
 }
 
 void BuildMachine(const MapEntry& e, const Fields& p, GameObject& go, BuildContext& ctx) {
@@ -541,6 +571,8 @@ void BuildBin(const MapEntry& e, const Fields& p, GameObject& go, BuildContext&)
 void BuildDesk(const MapEntry& e, const Fields& p, GameObject& go, BuildContext& ctx) {
     DeskParams d = ReadDesk(p);
     auto* desk = go.AddComponent<CashierDesk>();
+    if (TutorialKinds::FocusParams tutorial = TutorialKinds::ReadFocus(p, false); tutorial.present)
+        desk->tutorial = TutorialKinds::BuildFocus(e, tutorial, go.transform());
     desk->packagingBoxTemplate = Templates::Find(StationTemplates::kPackagingBox);
     if (!desk->packagingBoxTemplate) desk->packagingBoxTemplate = StationTemplates::RegisterPackagingBox();
     if (AudioManager* audio = AudioManager::Ins()) desk->cashAudio = audio->FindClip(kCashSound);

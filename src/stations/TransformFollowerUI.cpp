@@ -114,6 +114,17 @@ void ProgressUI::FinishRecyle() {
     currentTween.Kill();
 }
 
+void AtmProgressUI::SetMoneyReward(int moneyReward) {
+    if (Engine::UI::Text* t = moneyRewardText.Get()) t->SetText("+" + std::to_string(moneyReward));
+}
+
+void EmojiUI::SetEmoji(EmojiType type) {
+    const size_t index = static_cast<size_t>(type);
+    Engine::UI::Image* image = emojiImage.Get();
+    if (!image || index >= emojiSprites.size()) return;
+    image->SetSprite(emojiSprites[index]);
+}
+
 RequirementUI* RequirementUI::UpdateOrder(const ProductRequirement& order) {
     if (order.Product) SetIcon(Engine::UI::SpriteAtlas::Default().Find(order.Product->Avatar));
     SetText(std::to_string(order.CurrentQuantity) + "/" + std::to_string(order.TotalQuantity));
@@ -132,11 +143,4 @@ RequirementUI* RequirementUI::SetIcon(const Engine::UI::Sprite* sprite) {
 RequirementUI* RequirementUI::SetText(std::string_view text) {
     if (Engine::UI::Text* t = orderText.Get()) t->SetText(text);
     return this;
-}
-
-void EmojiUI::SetEmoji(EmojiType type) {
-    const size_t index = static_cast<size_t>(type);
-    Engine::UI::Image* image = emojiImage.Get();
-    if (!image || index >= emojiSprites.size()) return;
-    image->SetSprite(emojiSprites[index]);
 }

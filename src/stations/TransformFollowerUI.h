@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bots/OrderBubble.h"
+#include "characters/CharacterAnimState.h"
 #include "characters/EmojiBubble.h"
 #include "foundation/RecylableObject.h"
 #include "platform/core/Object.h"
@@ -65,6 +66,25 @@ private:
     void FinishRecyle();
 };
 
+// The ATM's popup: a progress ring with the reward it pays.
+class AtmProgressUI : public ProgressUI {
+public:
+    Engine::Ref<Engine::UI::Text> moneyRewardText;
+
+    // The reward text becomes "+amount".
+    void SetMoneyReward(int moneyReward);
+};
+
+// An emoji bubble over a character: one picture per EmojiType (Happy, NeedCash, Stolen).
+class EmojiUI : public TransformFollowerUI, public IEmojiBubble {
+public:
+    Engine::Ref<Engine::UI::Image> emojiImage;
+    std::vector<const Engine::UI::Sprite*> emojiSprites;  // indexed by EmojiType
+
+    // Shows emojiSprites[type]; a type without a picture leaves the bubble as it was.
+    void SetEmoji(EmojiType type) override;
+};
+
 // The small label over a world object: an icon and a text. It is also the customers' order
 // bubble.
 class RequirementUI : public TransformFollowerUI, public IOrderBubble {
@@ -77,13 +97,4 @@ public:
     void UpdateOrder(const std::shared_ptr<ProductRequirement>& order) override;
     RequirementUI* SetIcon(const Engine::UI::Sprite* sprite);
     RequirementUI* SetText(std::string_view text);
-};
-
-// A bubble with one picture per EmojiType.
-class EmojiUI : public TransformFollowerUI, public IEmojiBubble {
-public:
-    Engine::Ref<Engine::UI::Image> emojiImage;
-    std::vector<const Engine::UI::Sprite*> emojiSprites;  // indexed by EmojiType
-
-    void SetEmoji(EmojiType type) override;
 };

@@ -1,20 +1,29 @@
 #include "ui/FollowerTemplates.h"
 
+#include <cmath>
 #include <string>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
+#include "platform/core/Time.h"
 #include "platform/ui/SpriteAtlas.h"
 #include "stations/TransformFollowerUI.h"
 #include "ui/UIBuild.h"
 
-namespace FollowerTemplates {
-
-namespace {
-
 using Engine::Color;
 using Engine::Vector2;
 namespace UI = Engine::UI;
+
+void PointerBob::Update() {
+    UI::RectTransform* r = target.Get();
+    if (!r || period <= 0) return;
+    const float phase = std::fmod(Engine::Time::unscaledTime(), period) / period;
+    r->SetAnchoredPosition(restPosition + Vector2{0, height * std::abs(std::sin(phase * Engine::Mathf::PI))});
+}
+
+namespace FollowerTemplates {
+
+namespace {
 
 constexpr Color kInk = Color::Hex(0x2B2D42);
 
@@ -80,6 +89,19 @@ void BuildOrderBubble(Engine::GameObject& root) {
     IconAndText(root, size, 50, 30, kInk, 0, UI::SpriteNames::Cart);
 }
 
+UI::RectTransform* FollowerRoot(Engine::GameObject& root, Vector2 size) {
+    UI::RectTransform* r = UI::RectTransform::Ensure(&root);
+    r->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    r->SetPivot({0.5f, 0.5f});
+    r->SetSizeDelta(size);
+    return r;
+}
+
+const Engine::Template* FindOr(std::string_view name, const Engine::Template* (*registerFn)()) {
+    const Engine::Template* t = Engine::Templates::Find(name);
+    return t ? t : registerFn();
+}
+
 // A character's mood: happy, waiting to pay, or a thief's sneer.
 void BuildEmojiBubble(Engine::GameObject& root) {
     UI::RectTransform* r = Root(root, {64, 64});
@@ -91,17 +113,76 @@ void BuildEmojiBubble(Engine::GameObject& root) {
     bubble->emojiImage =
         UIBuild::AddSprite(UIBuild::Stretch("Emoji", r->transform(), 7), UI::SpriteNames::EmojiHappy);
     const UI::SpriteAtlas& atlas = UI::SpriteAtlas::Default();
-    bubble->emojiSprites = {atlas.Find(UI::SpriteNames::EmojiHappy), atlas.Find(UI::SpriteNames::Coin),
-                            atlas.Find(UI::SpriteNames::EmojiAngry)};
+    bubble->emojiSprites = {atlas.Find(UI::SpriteNames::EmojiHappy), atlas.Find(UI::SpriteNames::EmojiCash),
+                            atlas.Find(UI::SpriteNames::EmojiStolen)};
 }
 
 }  // namespace
+
+const Engine::Template* RegisterTutorialPointer() {
+    return Engine::Templates::Register(
+        {std::string(kTutorialPointer), [](Engine::GameObject& root) {
+             UI::RectTransform* r = FollowerRoot(root, {120, 120});
+             root.AddComponent<TransformFollowerUI>();
+             // The arrow's tip rests on the point and the arrow hops up from it.
+             const Vector2 rest{0, 60};
+             UI::RectTransform* arrow =
+                 UIBuild::Rect("Arrow", r->transform(), {0.5f, 0.5f}, rest, {104, 104});
+             arrow->SetPivot({0.5f, 0.5f});
+             arrow->SetAnchoredPosition(rest);
+             arrow->transform()->SetLocalEulerAngles({0, 0, 180});
+             UI::RectTransform* glow =
+                 UIBuild::Rect("Glow", arrow->transform(), {0.5f, 0.5f}, {}, {150, 150});
+             glow->SetPivot({0.5f, 0.5f});
+             UI::Image* glowImage =
+                 UIBuild::AddImage(glow, Color::Hex(0xFFF3B0, 0.55f), UI::ImageShape::Circle);
+             glowImage->softness = 40;
+             glowImage->raycastTarget = false;
+             UI::RectTransform* body = UIBuild::Stretch("Body", arrow->transform());
+             UI::Image* image = UIBuild::AddSprite(body, UI::SpriteNames::Arrow, Color::Hex(0xFFC629));
+             image->raycastTarget = false;
+             auto* bob = root.AddComponent<PointerBob>();
+             bob->target = arrow;
+             bob->restPosition = rest;
+         }});
+}
+
+const Engine::Template* RegisterTutorialHand() {
+    return Engine::Templates::Register(
+        {std::string(kTutorialHand), [](Engine::GameObject& root) {
+             UI::RectTransform* r = FollowerRoot(root, {150, 150});
+             root.AddComponent<TransformFollowerUI>();
+             // The sprite's fingertip is at (50, 10) of its 128-pixel cell (y down): shift the picture
+             // so that point lands on the widget's centre.
+             const float scale = 150.0f / 128.0f;
+             UI::RectTransform* picture = UIBuild::Rect("Hand", r->transform(), {0.5f, 0.5f}, {}, {150, 150});
+             picture->SetPivot({0.5f, 0.5f});
+             picture->SetAnchoredPosition({(64 - 50) * scale, -(64 - 10) * scale});
+             UIBuild::AddSprite(picture, UI::SpriteNames::Hand)->raycastTarget = false;
+         }});
+}
+
+const Engine::Template* RegisterEmojiBubble() {
+    return Engine::Templates::Register({std::string(kEmojiBubble), BuildEmojiBubble});
+}
 
 void RegisterAll() {
     Engine::Templates::Register({std::string(kPriceLabel), BuildPriceLabel});
     Engine::Templates::Register({std::string(kFillLabel), BuildFillLabel});
     Engine::Templates::Register({std::string(kOrderBubble), BuildOrderBubble});
-    Engine::Templates::Register({std::string(kEmojiBubble), BuildEmojiBubble});
+    RegisterEmojiBubble();
+    RegisterTutorialPointer();
+    RegisterTutorialHand();
+}
+
+const Engine::Template* TutorialPointer() {
+    return FindOr(kTutorialPointer, RegisterTutorialPointer);
+}
+const Engine::Template* TutorialHand() {
+    return FindOr(kTutorialHand, RegisterTutorialHand);
+}
+const Engine::Template* EmojiBubble() {
+    return FindOr(kEmojiBubble, RegisterEmojiBubble);
 }
 
 }  // namespace FollowerTemplates

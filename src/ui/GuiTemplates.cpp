@@ -18,6 +18,7 @@
 #include "ui/InterAdsWaiter.h"
 #include "ui/LoadingGUI.h"
 #include "ui/PlayGUI.h"
+#include "ui/SettingGUI.h"
 #include "ui/UIBuild.h"
 
 namespace GuiTemplates {
@@ -167,7 +168,7 @@ void BuildPlayGUI(Engine::GameObject& root) {
 
     // Screen buttons: shown only when their screens exist.
     hud->SettingButton = MakeRoundButton("SettingButton", safe->transform(), {1, 1}, {-24, -24},
-                                         UI::SpriteNames::Star, "Settings", Color::Hex(0x6C7A96));
+                                         UI::SpriteNames::Gear, "Settings", Color::Hex(0x6C7A96));
     hud->UpgradeButton = MakeRoundButton("UpgradeButton", safe->transform(), {0, 1}, {24, -150},
                                          UI::SpriteNames::Arrow, "Upgrade", Color::Hex(0x3FB950));
     hud->ShopButton = MakeRoundButton("ShopButton", safe->transform(), {0, 1}, {24, -300},
@@ -234,6 +235,71 @@ void BuildPlayGUI(Engine::GameObject& root) {
     overlay->gameObject()->SetActive(false);
 }
 
+// One settings row: an icon, a caption, and the switch on the right, which is the row's button.
+UI::Button* MakeToggleRow(Engine::Transform* panel, float y, std::string_view icon,
+                          std::string_view caption) {
+    UI::RectTransform* row = UIBuild::Rect(caption, panel, {0.5f, 1}, {0, y}, {520, 110});
+    UIBuild::AddImage(row, Color::Hex(0xEEF2F8), UI::ImageShape::RoundedRectangle, 30)->raycastTarget = false;
+    UI::RectTransform* badge = UIBuild::Rect("Badge", row->transform(), {0, 0.5f}, {18, 0}, {78, 78});
+    UIBuild::AddImage(badge, Color::Hex(0x2F6FDE), UI::ImageShape::Circle)->raycastTarget = false;
+    UI::RectTransform* iconRect = UIBuild::Rect("Icon", badge->transform(), {0.5f, 0.5f}, {}, {54, 54});
+    UIBuild::AddSprite(iconRect, icon)->raycastTarget = false;
+    if (icon == UI::SpriteNames::Ring) {
+        // A stick in its ring.
+        UI::RectTransform* knob = UIBuild::Rect("Knob", iconRect->transform(), {0.5f, 0.5f}, {}, {24, 24});
+        UIBuild::AddImage(knob, Color::white(), UI::ImageShape::Circle)->raycastTarget = false;
+    }
+    UI::RectTransform* label = UIBuild::Rect("Caption", row->transform(), {0, 0.5f}, {116, 0}, {250, 70});
+    UI::Text* text = UIBuild::AddText(label, caption, 38, Color::Hex(0x1D2B53), 0);
+    text->alignment = UI::TextAnchor::MiddleLeft;
+    UI::RectTransform* toggle = UIBuild::Rect("Switch", row->transform(), {1, 0.5f}, {-18, 0}, {150, 150});
+    UIBuild::AddSprite(toggle, UI::SpriteNames::SwitchOn);
+    return toggle->gameObject()->AddComponent<UI::Button>();
+}
+
+// The settings popup: a dimmed backdrop that catches every press, and a card with the four
+// toggles and a close button; it pops in and out.
+void BuildSetting(Engine::GameObject& root) {
+    Screen(root, 40);
+    auto* gui = root.AddComponent<SettingGUI>();
+    UI::RectTransform* dim = UIBuild::Stretch("Backdrop", root.transform());
+    UIBuild::AddImage(dim, Color(0.05f, 0.08f, 0.16f, 0.6f));
+
+    UI::RectTransform* card = UIBuild::Rect("Card", root.transform(), {0.5f, 0.5f}, {}, {600, 880});
+    UI::RectTransform* cardShadow =
+        UIBuild::Rect("Shadow", card->transform(), {0.5f, 0.5f}, {0, -10}, {610, 890});
+    UIBuild::AddImage(cardShadow, Color(0, 0, 0, 0.35f), UI::ImageShape::RoundedRectangle, 56)->softness = 18;
+    UI::RectTransform* cardBody = UIBuild::Stretch("Body", card->transform());
+    UIBuild::AddImage(cardBody, Color::white(), UI::ImageShape::RoundedRectangle, 52);
+    UI::RectTransform* header = UIBuild::Rect("Header", card->transform(), {0.5f, 1}, {}, {600, 150});
+    UIBuild::AddImage(header, Color::Hex(0x2F6FDE), UI::ImageShape::RoundedRectangle, 52)->raycastTarget =
+        false;
+    UI::RectTransform* headerFoot = UIBuild::Rect("Foot", header->transform(), {0.5f, 0}, {}, {600, 60});
+    UIBuild::AddImage(headerFoot, Color::Hex(0x2F6FDE))->raycastTarget = false;
+    UI::RectTransform* gear = UIBuild::Rect("Gear", header->transform(), {0.5f, 0.5f}, {-150, 0}, {86, 86});
+    UIBuild::AddSprite(gear, UI::SpriteNames::Gear)->raycastTarget = false;
+    UI::RectTransform* title = UIBuild::Rect("Title", header->transform(), {0.5f, 0.5f}, {40, 0}, {340, 90});
+    UIBuild::AddText(title, "Settings", 60, Color::white(), 4);
+
+    gui->soundButton = MakeToggleRow(card->transform(), -190, UI::SpriteNames::Speaker, "Sound");
+    gui->musicButton = MakeToggleRow(card->transform(), -320, UI::SpriteNames::Note, "Music");
+    gui->vibrateButton = MakeToggleRow(card->transform(), -450, UI::SpriteNames::Phone, "Vibration");
+    gui->joyStickButton = MakeToggleRow(card->transform(), -580, UI::SpriteNames::Ring, "Joystick");
+
+    UI::RectTransform* close = UIBuild::Rect("CloseButton", card->transform(), {0.5f, 0}, {0, 44}, {300, 96});
+    UIBuild::AddImage(close, Color::Hex(0xFF7A45), UI::ImageShape::RoundedRectangle, 48);
+    UI::RectTransform* closeLabel = UIBuild::Stretch("Label", close->transform());
+    UIBuild::AddText(closeLabel, "Close", 42, Color::white(), 3);
+    gui->exitButton = close->gameObject()->AddComponent<UI::Button>();
+
+    const UI::SpriteAtlas& atlas = UI::SpriteAtlas::Default();
+    gui->buttonSprites = {atlas.Find(UI::SpriteNames::SwitchOff), atlas.Find(UI::SpriteNames::SwitchOn)};
+
+    auto* anim = root.AddComponent<GUIScaleAnim>();
+    anim->target = card->transform();
+    gui->anim = anim;
+}
+
 }  // namespace
 
 Engine::GameObject* SpawnPlayGUI() {
@@ -246,6 +312,7 @@ void RegisterAll() {
     FollowerTemplates::RegisterAll();
     // Screens are authored hidden: the controller opens them.
     Engine::Templates::Register({"GUI/" + std::string(GuiName::Loading), BuildLoading, false});
+    Engine::Templates::Register({"GUI/" + std::string(GuiName::Setting), BuildSetting, false});
 }
 
 }  // namespace GuiTemplates

@@ -1,11 +1,11 @@
 #include "ui/PlayGUI.h"
 
-#include <cstdio>
-
+#include "characters/EmojiBubble.h"
 #include "foundation/PoolObjects.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Camera.h"
+#include "progression/TimeExtension.h"
 #include "state/DataManager.h"
 #include "stations/TransformFollowerUI.h"
 #include "ui/GUIController.h"
@@ -67,14 +67,9 @@ void PlayGUI::OnCarLeave() {
     if (Engine::UI::Button* b = CarButton.Get()) b->gameObject()->SetActive(false);
 }
 
-std::string PlayGUI::MinuteText(int seconds) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%02d:%02d", seconds / 60, seconds % 60);
-    return buffer;
-}
-
 void PlayGUI::OnStayingTimeReduce(float seconds) {
-    if (Engine::UI::Text* t = carStayingTimeText.Get()) t->SetText(MinuteText(static_cast<int>(seconds)));
+    if (Engine::UI::Text* t = carStayingTimeText.Get())
+        t->SetText(TimeExtension::GetMinuteFormat(static_cast<int>(seconds)));
 }
 
 void PlayGUI::SetJoyStick(ControlJoyStickType type) {

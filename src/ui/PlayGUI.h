@@ -20,7 +20,7 @@
 
 enum class ControlJoyStickType { Fixed = 0, Dynamic = 1 };
 
-// The HUD is also the follower layer characters spawn their bubbles on (EmojiBubble.h).
+// It is the characters' bubble layer too (EmojiBubble.h): emoji and order bubbles spawn on it.
 class PlayGUI : public Service, public IEmojiBubbleLayer {
 public:
     Engine::Ref<ControlPositionJoyStick> joystickController;
@@ -45,9 +45,8 @@ public:
     void AddCoin();
     // Shows or hides the joystick's drawing by the visibility setting; it keeps working hidden.
     void OnJoyStickChange();
-    // The car's remaining wait as "mm:ss".
+    // The car's remaining wait, whole seconds as "mm:ss".
     void OnStayingTimeReduce(float seconds);
-    static std::string MinuteText(int seconds);
 
     // A world position as an anchored position inside `UIElementParent`, through the map camera.
     Engine::Vector2 GetAnchorPos(Engine::UI::RectTransform* UIElementParent,

@@ -3,7 +3,7 @@
 #include "characters/PlayerTriggers.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
-#include "zones/ScaleObject.h"
+#include "stations/ScaleObject.h"
 
 class BackgroundHightlighter : public Engine::Behaviour,
                                public IPlayerEnterTrigger,

@@ -57,6 +57,7 @@ void BuyZone::Load() {
                 hud && requirementDisplayTemplate)
                 currentDisplay = hud->SpawnControlPositionUI<RequirementUI>(requirementDisplayTemplate,
                                                                             requirementFollowTarget.Get());
+        if (TutorialFocus* t = tutorial.Get()) t->CheckToShow();
         SetCoinToBuy(remaining);
         return;
     }
@@ -120,6 +121,7 @@ void BuyZone::FirstBuy() {
     if (AudioManager* audio = AudioManager::Ins(); audio && buyAudio) audio->PlaySFX(buyAudio);
     if (RequirementUI* label = currentDisplay.Get()) label->Recyle();
     currentDisplay = nullptr;
+    if (TutorialFocus* t = tutorial.Get()) t->HideTutorial();
 
     Ref<GameObject> self(gameObject());
     scaleTween.Kill();

@@ -13,6 +13,7 @@
 #include "platform/core/Template.h"
 #include "platform/core/Transform.h"
 #include "platform/tween/Tween.h"
+#include "progression/TutorialFocus.h"
 #include "state/SavableObject.h"
 #include "stations/TransformFollowerUI.h"
 
@@ -35,6 +36,7 @@ public:
     const Engine::Template* moneyTemplate = nullptr;               // a MovingObject template
     Engine::Ref<Engine::Transform> requirementFollowTarget;        // where the price label floats
     const Engine::Template* requirementDisplayTemplate = nullptr;  // a RequirementUI template
+    Engine::Ref<TutorialFocus> tutorial;  // first-time guidance while open; may be absent
 
     // Raised once, when the zone is bought, after it starts shrinking.
     Engine::Event<> OnBought;

@@ -13,6 +13,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/MeshRenderer.h"
+#include "progression/TutorialKinds.h"
 #include "state/DataIdentifier.h"
 #include "state/map/MapKinds.h"
 #include "stations/StationLooks.h"
@@ -63,10 +64,11 @@ struct ZoneParams {
     std::vector<std::string> conditions;
     Vector2 size{2, 2};
     Color color;
+    TutorialKinds::FocusParams tutorial;
 };
 
 ZoneParams ReadZone(const MapEntry& e, const Fields& p) {
-    p.AllowOnly({"price", "conditions", "size", "color"});
+    p.AllowOnly({"price", "conditions", "size", "color", "tutorial"});
     ZoneParams z;
     z.price = p.Int("price", 0, 999999);
     if (p.Has("conditions")) z.conditions = p.Strings("conditions");
@@ -81,6 +83,7 @@ ZoneParams ReadZone(const MapEntry& e, const Fields& p) {
             p.Fail("size", "must be [width, depth], each from 0.5 to 10");
     }
     z.color = p.Colour("color", Color::Hex(0x4FC3F7));
+    z.tutorial = TutorialKinds::ReadFocus(p, false);
     if (!e.lockedBy.empty())
         throw MapError(e.where + ": lockedBy: zones wait for other zones through params.conditions");
     return z;
@@ -99,6 +102,7 @@ void BuildZone(const MapEntry& e, const Fields& p, GameObject& go, BuildContext&
         if (std::shared_ptr<ProductData> money = ZoneCatalogue()->Money())
             zone->moneyTemplate = Templates::Find(money->templateName);
     if (AudioManager* audio = AudioManager::Ins()) zone->buyAudio = audio->FindClip(kBuySound);
+    if (z.tutorial.present) zone->tutorial = TutorialKinds::BuildFocus(e, z.tutorial, go.transform());
 
     PayHereLook(go.transform(), z.size, z.color);
     // The price floats over the pad's far edge, clear of the player standing in it.

@@ -5,8 +5,13 @@
 #include "StationsFixture.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "progression/TutorialFocus.h"
+#include "state/DataIdentifier.h"
 #include "stations/CashierDesk.h"
 #include "stations/StationKinds.h"
+#include "stations/TransformFollowerUI.h"
+#include "ui/FollowerTemplates.h"
+#include "ui/GuiTemplates.h"
 
 using namespace Engine;
 
@@ -178,6 +183,39 @@ TEST_F(DeskTest, ASaleOfNothingPaysNothingAndFreesTheDesk) {
     EXPECT_TRUE(empty->boxLanded);
     EXPECT_EQ(heap->ProductCount(), 0);
     EXPECT_FALSE(desk->isPacking);
+}
+
+TEST_F(DeskTest, ItsTutorialShowsForTheFirstQueuingCustomerAndHidesAtTheFirstSale) {
+    GuiTemplates::RegisterAll();
+    ASSERT_NE(GuiTemplates::SpawnPlayGUI(), nullptr);
+    GameObject* guide = GameObject::Create("Tutorial", desk->transform(), false);
+    guide->AddComponent<DataIdentifier>()->UniqueID = "d35c0000000000000000000000000001";
+    auto* focus = guide->AddComponent<TutorialFocus>();
+    focus->focusCamera = false;
+    focus->tutorialPointerTemplate = FollowerTemplates::TutorialPointer();
+    focus->tutorialPointerFollowTarget = desk->transform();
+    guide->SetActive(true);
+    desk->tutorial = focus;
+    Frames(3);
+    EXPECT_FALSE(focus->IsShowed()) << "nobody queues yet";
+
+    Queued({apple.get()});
+    Frame();
+    EXPECT_TRUE(focus->IsShowed());
+    TransformFollowerUI* pointer = focus->CurrentPointer();
+    ASSERT_NE(pointer, nullptr);
+    RunFor(0.5f);
+    EXPECT_TRUE(pointer->gameObject()->activeSelf()) << "unstaffed: the customer waits, the arrow stays";
+    desk->OnPlayerEnter(nullptr);
+    ASSERT_GT(RunUntil([&] { return desk->isPacking; }, 0.5f), 0);
+    EXPECT_FALSE(pointer->gameObject()->activeSelf());
+    EXPECT_EQ(focus->CurrentPointer(), nullptr);
+
+    // Later customers never bring it back.
+    RunFor(2.0f);
+    Queued({apple.get()});
+    Frames(3);
+    EXPECT_EQ(focus->CurrentPointer(), nullptr);
 }
 
 }  // namespace

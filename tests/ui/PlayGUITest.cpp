@@ -75,8 +75,9 @@ TEST_F(PlayGUITest, TheHudRegistersAsAServiceAndHidesButtonsWithoutScreens) {
     PlayGUI* hud = SpawnHud();
     ASSERT_NE(hud, nullptr);
     EXPECT_EQ(ServiceLocator::Instance()->GetService<PlayGUI>(false), hud);
-    for (Ref<UI::Button>* b :
-         {&hud->SettingButton, &hud->UpgradeButton, &hud->ShopButton, &hud->martIncomeButton})
+    // The game's templates hold the settings screen, and none of the others yet.
+    EXPECT_TRUE(hud->SettingButton->gameObject()->activeSelf());
+    for (Ref<UI::Button>* b : {&hud->UpgradeButton, &hud->ShopButton, &hud->martIncomeButton})
         EXPECT_FALSE((*b)->gameObject()->activeSelf()) << (*b)->gameObject()->name();
     EXPECT_FALSE(hud->CarButton->gameObject()->activeSelf());
     // The default (dynamic) joystick is the controller's, hidden until a press.

@@ -8,11 +8,16 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/nav/NavMeshObstacle.h"
+#include "progression/TutorialFocus.h"
 #include "state/DataManager.h"
 #include "state/map/MapFile.h"
 #include "state/map/MapKinds.h"
+#include "stations/ProductCreator.h"
 #include "stations/StationKinds.h"
+#include "stations/StoreShelf.h"
+#include "stations/TransformFollowerUI.h"
 #include "support/ProductsFixture.h"
+#include "ui/GuiTemplates.h"
 #include "zones/LockedFeature.h"
 #include "zones/UnlockFeatureZone.h"
 #include "zones/ZoneKinds.h"
@@ -92,6 +97,10 @@ TEST_F(ZoneKindsTest, BadZoneEntriesStopTheLoadNamingTheEntry) {
         {{Zone("zone_a", 1, R"({"price": 5})"),
           Zone("zone_b", 2, R"({"price": 5})", R"(, "lockedBy": "zone_a")")},
          R"(entries[1] "zone_b": lockedBy: zones wait for other zones through params.conditions)"},
+        {{Zone("zone_a", 1, R"({"price": 5, "tutorial": {"pointer": true, "target": "fruit"}})"), kShelf},
+         R"(params: tutorial: target: is not a known field here)"},
+        {{Zone("zone_a", 1, R"({"price": 5, "tutorial": {"time": -1}})")},
+         R"(params: tutorial: time: must be a number from 0 to 30)"},
         {{R"({"name": "zone_a", "kind": "UnlockFeatureZone", "position": [0, 0, 0], "params": {"price": 5}})"},
          R"(entries[0] "zone_a": id: is missing (UnlockFeatureZone saves its state))"},
     };
@@ -137,6 +146,58 @@ TEST_F(ZoneKindsTest, ZoneRevealsTheEntriesItLocksAndOpensTheZoneWaitingForIt) {
     EXPECT_FLOAT_EQ(shelf->transform()->localScale().x, 1.0f);
     for (auto& o : a->LockedFeature()->obstacles) EXPECT_TRUE(o->enabled());
     EXPECT_FALSE(a->gameObject()->activeSelf());
+}
+
+// The map's tutorials: the open zone's arrow shows at once and goes when it is bought, the next
+// zone's shows when it opens; the crate's arrow over the shelf waits for the first pick-up.
+TEST_F(ZoneKindsTest, MapTutorialsShowWhenTheirOwnersSaySo) {
+    GuiTemplates::RegisterAll();
+    ASSERT_NE(GuiTemplates::SpawnPlayGUI(), nullptr);
+    const std::string crate = R"({"name": "crate", "kind": "ProductCreator", "id": ")" + Id(7) +
+                              R"(", "position": [-6, 0, 0], "params": {"product": 1, "delay": 0.5,
+                                 "tutorial": {"target": "fruit", "camera": false}}})";
+    const std::string shelf = R"({"name": "fruit", "kind": "StoreShelf", "id": ")" + Id(9) +
+                              R"(", "position": [0, 0, 10], "params": {"product": 1}})";
+    BuildMap(
+        ParseMap(MapText({Zone("zone_a", 1, R"({"price": 1, "tutorial": {"time": 0.2}})"), crate, shelf,
+                          Zone("zone_b", 2, R"({"price": 40, "conditions": ["zone_a"], "tutorial": {}})")}),
+                 "map0.json"));
+    Frame();
+    UnlockFeatureZone* a = ZoneNamed("zone_a");
+    UnlockFeatureZone* b = ZoneNamed("zone_b");
+    ASSERT_TRUE(a && b && a->tutorial && b->tutorial);
+    EXPECT_NE(a->tutorial->ShowedKey(), b->tutorial->ShowedKey());
+    EXPECT_TRUE(a->tutorial->IsShowed());
+    TransformFollowerUI* pointer = a->tutorial->CurrentPointer();
+    ASSERT_NE(pointer, nullptr);
+    EXPECT_FALSE(b->tutorial->IsShowed()) << "a hidden zone waits";
+
+    data->EarnMoney(5);
+    a->OnPlayerEnter(nullptr);
+    RunFor(0.6f);
+    a->OnPlayerStay(nullptr);
+    ASSERT_TRUE(a->IsBought());
+    EXPECT_EQ(a->tutorial->CurrentPointer(), nullptr);
+    EXPECT_TRUE(b->tutorial->IsShowed());
+    // The bought zone's arrow went back to the pool and came out again over the zone it opened.
+    EXPECT_EQ(b->tutorial->CurrentPointer(), pointer);
+    EXPECT_EQ(pointer->target.Get(), b->tutorial->tutorialPointerFollowTarget.Get());
+
+    ProductContainer* tray = Entry("crate")->GetComponent<ProductCreator>()->container.Get();
+    ProductContainer* shelfTray = Entry("fruit")->GetComponent<StoreShelf>()->container.Get();
+    ASSERT_TRUE(tray && shelfTray && tray->firstPopTutorial);
+    EXPECT_EQ(shelfTray->firstPushTutorial.Get(), tray->firstPopTutorial.Get());
+    TutorialFocus* carry = tray->firstPopTutorial.Get();
+    EXPECT_EQ(carry->tutorialPointerFollowTarget->parent(), Entry("fruit")->transform())
+        << "it points at the shelf";
+    RunFor(1.1f);
+    ASSERT_TRUE(tray->CanPopObject());
+    EXPECT_FALSE(carry->IsShowed()) << "the crate filling up shows nothing";
+    Product* apple = tray->PopLastObject();
+    EXPECT_TRUE(carry->IsShowed());
+    ASSERT_NE(carry->CurrentPointer(), nullptr);
+    shelfTray->Push(apple);
+    EXPECT_EQ(carry->CurrentPointer(), nullptr) << "putting it on the shelf hides the arrow";
 }
 
 }  // namespace

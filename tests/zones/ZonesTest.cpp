@@ -15,13 +15,13 @@
 #include "state/DataIdentifier.h"
 #include "state/DataKeys.h"
 #include "state/DataManager.h"
+#include "stations/ScaleObject.h"
 #include "stations/TransformFollowerUI.h"
 #include "ui/FollowerTemplates.h"
 #include "ui/GuiTemplates.h"
 #include "ui/PlayGUI.h"
 #include "zones/BackgroundHightlighter.h"
 #include "zones/LockedFeature.h"
-#include "zones/ScaleObject.h"
 #include "zones/UnlockFeatureZone.h"
 
 using namespace Engine;
@@ -309,10 +309,10 @@ TEST_F(ZonesTest, HighlighterGrowsWhileThePlayerStandsInIt) {
     EXPECT_FLOAT_EQ(go->transform()->localScale().x, 1.0f);
     highlighter->OnPlayerEnter(player);
     RunFor(0.3f);
-    EXPECT_FLOAT_EQ(go->transform()->localScale().x, scale->targetScale);
+    EXPECT_FLOAT_EQ(go->transform()->localScale().x, scale->TargetScale.x);
     highlighter->OnPlayerExit(player);
     RunFor(0.3f);
-    EXPECT_FLOAT_EQ(go->transform()->localScale().x, scale->originalScale);
+    EXPECT_FLOAT_EQ(go->transform()->localScale().x, scale->OriginalScale.x);
 }
 
 }  // namespace

@@ -195,10 +195,10 @@ void PaintArrow(Cell& c) {
     c.Layer(arrow, Solid(White));
 }
 
-enum class Mood { Happy, Neutral, Angry, Love };
+enum class Mood { Happy, Neutral, Angry, Love, Cash, Stolen };
 
 void PaintEmoji(Cell& c, Mood mood) {
-    bool angry = mood == Mood::Angry;
+    bool angry = mood == Mood::Angry || mood == Mood::Stolen;
     Color rim = angry ? Color::Hex(0xB02A17) : Color::Hex(0xD98A00);
     Color top = angry ? Color::Hex(0xFF9966) : Color::Hex(0xFFE36E);
     Color bottom = angry ? Color::Hex(0xE8432A) : Color::Hex(0xFFB020);
@@ -239,7 +239,88 @@ void PaintEmoji(Cell& c, Mood mood) {
             c.Layer(Circle({24, 80}, 9), Solid(cheek));
             c.Layer(Circle({104, 80}, 9), Solid(cheek));
             break;
+        case Mood::Cash: {
+            // An eager smile and a coin held up at the side: "let me pay".
+            c.Layer(Ellipse({40, 48}, {6, 9}), Solid(ink));
+            c.Layer(Ellipse({76, 48}, {6, 9}), Solid(ink));
+            c.Layer(Intersect(Ring({56, 66}, 22, 6), Below(72)), Solid(ink));
+            Vector2 coin{96, 92};
+            c.Layer(Circle(coin, 29), Solid(Color::Hex(0x8A4B00)));
+            c.Layer(Circle(coin, 25), Vertical(Color::Hex(0xFFE27A), Color::Hex(0xF59E0B), 67, 117));
+            c.Layer(Ring(coin, 18, 3), Solid(Color::Hex(0xE08A00)));
+            c.Layer(Star(coin, 13, 6, 1.5f), Solid(Color::Hex(0xFFF4C2)));
+            break;
+        }
+        case Mood::Stolen:
+            // A bandit's mask over the eyes and a sly grin.
+            c.Layer(Box({64, 52}, {54, 15}, 12), Solid(Color::Hex(0x1F2233)));
+            c.Layer(Ellipse({44, 53}, {9, 7}), Solid(White));
+            c.Layer(Ellipse({84, 53}, {9, 7}), Solid(White));
+            c.Layer(Circle({46, 54}, 4), Solid(ink));
+            c.Layer(Circle({86, 54}, 4), Solid(ink));
+            c.Layer(Intersect(Ring({70, 70}, 24, 6), Intersect(Below(84), Above(100))), Solid(ink));
+            break;
+        default:
+            break;
     }
+}
+
+// A pill switch: green with the knob right when on, grey with the knob left when off.
+void PaintSwitch(Cell& c, bool on) {
+    Sdf pill = Box({64, 64}, {56, 30}, 30);
+    c.Layer(Grow(pill, 4), Solid(Ink));
+    if (on)
+        c.Layer(pill, Vertical(Color::Hex(0x7EE06A), Color::Hex(0x34A853), 34, 94));
+    else
+        c.Layer(pill, Vertical(Color::Hex(0xC3CAD6), Color::Hex(0x8D96A8), 34, 94));
+    Vector2 knob{on ? 90.0f : 38.0f, 64};
+    c.Layer(Circle(knob + Vector2{0, 3}, 24), Solid(Color(0, 0, 0, 0.25f)));
+    c.Layer(Circle(knob, 24), Vertical(White, Color::Hex(0xE4E9F2), 40, 88));
+}
+
+// White setting icons with a dark rim.
+void PaintSpeaker(Cell& c) {
+    Sdf body = Union({Box({34, 64}, {14, 18}, 3), Polygon({{40, 46}, {74, 18}, {74, 110}, {40, 82}}, 3)});
+    Sdf waves = Union({Intersect(Ring({70, 64}, 24, 6), Box({94, 64}, {14, 40}, 0)),
+                       Intersect(Ring({70, 64}, 42, 6), Box({104, 64}, {16, 50}, 0))});
+    c.Layer(Grow(Union({body, waves}), 5), Solid(Ink));
+    c.Layer(Union({body, waves}), Solid(White));
+}
+
+void PaintNote(Cell& c) {
+    Sdf note = Union({
+        Ellipse({40, 96}, {17, 13}),
+        Ellipse({92, 84}, {17, 13}),
+        Box({54, 60}, {5, 38}, 2),
+        Box({106, 48}, {5, 38}, 2),
+        Polygon({{49, 20}, {111, 8}, {111, 28}, {49, 40}}, 2),
+    });
+    c.Layer(Grow(note, 5), Solid(Ink));
+    c.Layer(note, Solid(White));
+}
+
+void PaintPhone(Cell& c) {
+    Sdf phone = Box({64, 64}, {24, 42}, 8);
+    Sdf buzz = Union({Capsule({22, 44}, {22, 84}, 4), Capsule({106, 44}, {106, 84}, 4),
+                      Capsule({10, 54}, {10, 74}, 4), Capsule({118, 54}, {118, 74}, 4)});
+    c.Layer(Grow(Union({phone, buzz}), 5), Solid(Ink));
+    c.Layer(Union({phone, buzz}), Solid(White));
+    c.Layer(Box({64, 60}, {17, 28}, 3), Solid(Color::Hex(0x6FB1FF)));
+    c.Layer(Circle({64, 96}, 4), Solid(Ink));
+}
+
+void PaintGear(Cell& c) {
+    std::vector<Sdf> teeth;
+    for (int i = 0; i < 8; ++i) {
+        float a = static_cast<float>(i) * Mathf::PI / 4.0f;
+        Vector2 d{std::cos(a), std::sin(a)};
+        teeth.push_back(Capsule(Vector2{64, 64} + d * 32.0f, Vector2{64, 64} + d * 44.0f, 10));
+    }
+    teeth.push_back(Circle({64, 64}, 38));
+    Sdf gear = Union(teeth);
+    c.Layer(Grow(gear, 5), Solid(Ink));
+    c.Layer(gear, Vertical(Color::Hex(0xF1F4F9), Color::Hex(0xB9C1CF), 10, 118));
+    c.Layer(Circle({64, 64}, 16), Solid(Ink));
 }
 
 void PaintLock(Cell& c) {
@@ -335,6 +416,8 @@ const Sprite* SpriteAtlas::Find(std::string_view name) const {
 }
 
 SpriteAtlas::SpriteAtlas() : picture(Columns * CellSize, Rows * CellSize, 4) {
+    // The built-in pictures take the first cells; the rest stay free for Add.
+    static_assert(SpriteNames::All.size() < size_t(Columns * Rows));
     for (std::string_view name : SpriteNames::All) {
         PaintCell(name, [name](SpriteCanvas& canvas) {
             Cell cell{canvas.pixels(), SpriteAtlas::CellSize, 0, 0};
@@ -366,6 +449,22 @@ SpriteAtlas::SpriteAtlas() : picture(Columns * CellSize, Rows * CellSize, 4) {
                 PaintCart(cell);
             else if (name == SpriteNames::Box)
                 PaintBox(cell);
+            else if (name == SpriteNames::EmojiCash)
+                PaintEmoji(cell, Mood::Cash);
+            else if (name == SpriteNames::EmojiStolen)
+                PaintEmoji(cell, Mood::Stolen);
+            else if (name == SpriteNames::SwitchOn)
+                PaintSwitch(cell, true);
+            else if (name == SpriteNames::SwitchOff)
+                PaintSwitch(cell, false);
+            else if (name == SpriteNames::Gear)
+                PaintGear(cell);
+            else if (name == SpriteNames::Speaker)
+                PaintSpeaker(cell);
+            else if (name == SpriteNames::Note)
+                PaintNote(cell);
+            else if (name == SpriteNames::Phone)
+                PaintPhone(cell);
         });
     }
     changes = 0;

@@ -1,10 +1,10 @@
 #pragma once
 // Sprites without asset files: a small atlas of pictures painted at start from shapes (circles,
 // rings, rounded rectangles, a coin, a star, a pointing hand, an arrow, emoji faces, a lock, a
-// shopping cart, a box). The atlas is one RGBA picture; the front end uploads it and tells the
-// atlas its texture, and images draw their sprite's part of it. The game paints further pictures
-// (product icons) into free cells with Add; each addition bumps the revision, and the front end
-// uploads the picture again when the revision it holds is old.
+// shopping cart, a box, on/off switches, a gear, setting icons). The atlas is one RGBA picture;
+// the front end uploads it and tells the atlas its texture, and images draw their sprite's part of
+// it. The game paints further pictures (product icons) into free cells with Add; each addition
+// bumps the revision, and the front end uploads the picture again when the revision it holds is old.
 #include <array>
 #include <deque>
 #include <functional>
@@ -43,9 +43,18 @@ inline constexpr std::string_view EmojiLove = "emoji_love";
 inline constexpr std::string_view Lock = "lock";
 inline constexpr std::string_view Cart = "cart";
 inline constexpr std::string_view Box = "box";
-inline constexpr std::array<std::string_view, 14> All = {
-    Circle,       Ring,       Coin,      Star, Hand, Arrow, EmojiHappy,
-    EmojiNeutral, EmojiAngry, EmojiLove, Lock, Cart, Box,   RoundedRect};
+inline constexpr std::string_view EmojiCash = "emoji_cash";      // a face holding out a coin: waiting to pay
+inline constexpr std::string_view EmojiStolen = "emoji_stolen";  // a masked face: a thief with money
+inline constexpr std::string_view SwitchOn = "switch_on";
+inline constexpr std::string_view SwitchOff = "switch_off";
+inline constexpr std::string_view Gear = "gear";
+inline constexpr std::string_view Speaker = "speaker";
+inline constexpr std::string_view Note = "note";
+inline constexpr std::string_view Phone = "phone";
+inline constexpr std::array<std::string_view, 22> All = {
+    Circle,     Ring,      Coin, Star,    Hand, Arrow,       EmojiHappy, EmojiNeutral,
+    EmojiAngry, EmojiLove, Lock, Cart,    Box,  RoundedRect, EmojiCash,  EmojiStolen,
+    SwitchOn,   SwitchOff, Gear, Speaker, Note, Phone};
 }  // namespace SpriteNames
 
 // Drawing into one cell: a design space of 128 x 128 units, y pointing down. Shapes are signed
