@@ -11,19 +11,27 @@
 
 namespace BenchAllocations {
 inline std::atomic<uint64_t> count{0};
+inline thread_local uint64_t countHere = 0;
 // Allocations made so far by the whole program.
 inline uint64_t Count() {
     return count.load(std::memory_order_relaxed);
+}
+// Allocations made so far by the calling thread: the frame's own, without those of worker threads
+// such as the store's writer.
+inline uint64_t CountOnThisThread() {
+    return countHere;
 }
 }  // namespace BenchAllocations
 
 void* operator new(std::size_t size) {
     BenchAllocations::count.fetch_add(1, std::memory_order_relaxed);
+    ++BenchAllocations::countHere;
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t size) {
     BenchAllocations::count.fetch_add(1, std::memory_order_relaxed);
+    ++BenchAllocations::countHere;
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }

@@ -105,7 +105,7 @@ void BM_BusiestMap0(benchmark::State& state) {
     }
     std::vector<CustomerBot*> customers;
     Engine::Runtime::Get().FindObjectsOfType(customers);
-    long before = BenchAllocations::Count();
+    long before = static_cast<long>(BenchAllocations::CountOnThisThread());
     long frames = 0;
     for (auto _ : state) {
         frame();
@@ -113,7 +113,8 @@ void BM_BusiestMap0(benchmark::State& state) {
     }
     state.counters["customers"] = static_cast<double>(customers.size());
     state.counters["allocsPerFrame"] =
-        static_cast<double>(BenchAllocations::Count() - before) / static_cast<double>(frames);
+        static_cast<double>(static_cast<long>(BenchAllocations::CountOnThisThread()) - before) /
+        static_cast<double>(frames);
     game.Quit();
     fs::remove_all(save);
 }

@@ -84,9 +84,17 @@ HatData* DataManager::SelectedHat() const {
 
 void DataManager::EarnMoneyInMap(int money) {
     SetTotalCoinEarned(CoinMath::Add(TotalCoinEarned(), money));
-    std::string mapKey = SaveKey::Of(PlayerSaveKeys::MAP_COIN_EARNED, CurrentMapIndexFromStore());
+    const std::string& mapKey = CurrentMapKey(PlayerSaveKeys::MAP_COIN_EARNED);
     PlayerPrefs::SetInt(mapKey, CoinMath::Add(PlayerPrefs::GetInt(mapKey, 0), money));
     SetCoin(CoinMath::Add(Coin(), money));
+}
+
+const std::string& DataManager::CurrentMapKey(const char* constant) {
+    const int map = CurrentMapIndexFromStore();
+    for (const MapKey& k : mapKeys)
+        if (k.constant == constant && k.map == map) return k.key;
+    mapKeys.push_back({constant, map, SaveKey::Of(constant, map)});
+    return mapKeys.back().key;
 }
 
 void DataManager::EarnMoney(int money) {
@@ -109,7 +117,7 @@ bool DataManager::UseCoin(int money) {
 
 bool DataManager::UseCoinInMap(int money) {
     if (!UseCoin(money)) return false;
-    std::string mapKey = SaveKey::Of(PlayerSaveKeys::MAP_COIN_USED, CurrentMapIndexFromStore());
+    const std::string& mapKey = CurrentMapKey(PlayerSaveKeys::MAP_COIN_USED);
     PlayerPrefs::SetInt(mapKey, CoinMath::Add(PlayerPrefs::GetInt(mapKey, 0), money));
     OnUsedCoinNumChange.Invoke();
     return true;

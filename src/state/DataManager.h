@@ -88,4 +88,14 @@ public:
 
 private:
     void SetCoin(int value);
+    // The current map's earned and spent keys, written on every sale and payment; built once per
+    // map (as text they are too long to be formed without a heap allocation).
+    const std::string& CurrentMapKey(const char* constant);
+
+    struct MapKey {
+        const char* constant;
+        int map;
+        std::string key;
+    };
+    std::vector<MapKey> mapKeys;
 };
