@@ -15,6 +15,15 @@ void CustomerBot::Awake() {
     stateMachine = std::make_unique<StateMachine<CustomerBot>>(this);
 }
 
+void CustomerBot::StaggerBubble(bool raised) {
+    Engine::Transform* point = requirementFollowTarget.Get();
+    if (!point) return;
+    Engine::Vector3 at = point->localPosition();
+    if (bubbleHeight < 0) bubbleHeight = at.y;
+    at.y = bubbleHeight + (raised ? 1.2f : 0.0f);
+    point->SetLocalPosition(at);
+}
+
 void CustomerBot::RegisterEvents() {
     for (StackCollector* c : {bigCollector.Get(), smallCollector.Get()}) {
         if (!c) continue;

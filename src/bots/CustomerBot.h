@@ -38,6 +38,9 @@ public:
     void SetTargetStore(StoreShelf* shelf) { targetStore = shelf; }
     RecylableObject* OrderDisplay() const { return orderDisplay.Get(); }
     void SetOrderDisplay(RecylableObject* display) { orderDisplay = display; }
+    // Lifts the bubble's point by a step, or puts it back: customers waiting side by side at a shelf
+    // alternate, so their bubbles do not cover each other.
+    void StaggerBubble(bool raised);
     PackagingBox* CurrentBox() const { return currentBox.Get(); }
 
     // Invoked when the customer has caught its box and turns for home.
@@ -78,6 +81,7 @@ protected:
     void RegisterEvents() override;
 
 private:
+    float bubbleHeight = -1;  // the authored height of the bubble's point, read at the first stagger
     void ChangeBody();
     void ChooseCarrier();
 

@@ -54,7 +54,12 @@ void BuyingState::FindStore() {
     StoreShelf* shelf = mart->GetStore(line->Product->ID);
     if (!shelf) return;
     owner->SetTargetStore(shelf);
-    owner->SetDestination(shelf->Enqueue(owner));
+    Engine::Transform* place = shelf->Enqueue(owner);
+    owner->SetDestination(place);
+    const auto& slots = shelf->CustomerSlots();
+    size_t index = 0;
+    while (index < slots.size() && slots[index].Position.Get() != place) ++index;
+    owner->StaggerBubble(index < slots.size() && index % 2 == 1);
 }
 
 void BuyingState::RefreshDisplay() {
@@ -112,6 +117,7 @@ void QueingState::Enter() {
     TryQueue();
     if (RecylableObject* display = owner->OrderDisplay()) display->Recyle();
     owner->SetOrderDisplay(nullptr);
+    owner->StaggerBubble(false);
     owner->ChangeEmoji(EmojiType::NeedCash);
 }
 
