@@ -123,6 +123,23 @@ TEST_F(FollowerBubbleTest, BubbleStaysOnItsCustomersHeadInEveryFrameOfTheWalk) {
     EXPECT_LT(Vector2::Distance(Drawn(bubble), ScreenPoint(head->position())), 0.5f);
 }
 
+TEST_F(FollowerBubbleTest, NeighboursAtAShelfAlternateTheirBubbleHeightsUntilTheyQueue) {
+    std::vector<CustomerBot*> buyers;
+    for (float x : {-7.0f, -6.0f, -5.0f}) buyers.push_back(Customer({x, 0, -10}, {{apple.get(), 0, 2}}));
+    const float base = buyers[0]->requirementFollowTarget->localPosition().y;
+    Frame();
+    std::vector<float> lifts;
+    for (CustomerBot* c : buyers) lifts.push_back(c->requirementFollowTarget->localPosition().y - base);
+    // The shelf hands out its places in order, so the second customer stands between the others.
+    EXPECT_FLOAT_EQ(lifts[0], 0.0f);
+    EXPECT_GT(lifts[1], 0.5f);
+    EXPECT_FLOAT_EQ(lifts[2], 0.0f);
+
+    ASSERT_GT(RunUntil([&] { return buyers[1]->GetStateMachine()->IsIn<QueingState>(); }, 15.0f), 0);
+    EXPECT_FLOAT_EQ(buyers[1]->requirementFollowTarget->localPosition().y, base)
+        << "in the queue the pay emoji sits at the usual height";
+}
+
 TEST_F(FollowerBubbleTest, ShelfFillLabelCountsTheShelfOverItsLimit) {
     // A fresh shelf loads with the display: six slots, two products restored from the store.
     auto* go = GameObject::Create("Shelf", nullptr, false);
