@@ -402,7 +402,14 @@ int NavCrowd::AgentCount() const {
 bool NavCrowd::SetDestination(NavAgentId id, Vector3 target) {
     Agent* a = impl->Find(id);
     if (!a || a->crowdIndex < 0 || a->control != NavAgentControl::Crowd || !Finite(target)) return false;
-    if (impl->Crowd(*a)->state != DT_CROWDAGENT_STATE_WALKING) return false;
+    const dtCrowdAgent* ag = impl->Crowd(*a);
+    if (ag->state != DT_CROWDAGENT_STATE_WALKING) return false;
+    // Bots ask again every frame; the same target while its path is found or being found needs no
+    // new search (each request replans the whole corridor).
+    if (a->goal == Goal::Moving && a->requested.x == target.x && a->requested.y == target.y &&
+        a->requested.z == target.z && ag->targetState != DT_CROWDAGENT_TARGET_FAILED &&
+        ag->targetState != DT_CROWDAGENT_TARGET_NONE)
+        return true;
     a->requested = target;
     a->pathKnown = false;
     return impl->Request(*a);
