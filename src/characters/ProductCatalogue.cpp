@@ -1,7 +1,6 @@
 #include "characters/ProductCatalogue.h"
 
 #include <fstream>
-#include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -18,28 +17,12 @@ constexpr const char* kFields[] = {"ID",       "Name",      "Price", "Avatar",
                                    "Template", "Primitive", "Color", "Money"};
 
 int NonNegativeInt(const json& obj, const char* key, const Where& w) {
-    auto it = obj.find(key);
-    if (it == obj.end()) w.Fail(std::string("missing field \"") + key + "\"");
-    const json& v = *it;
-    if (!v.is_number_integer()) w.At(key).Fail("must be a whole number");
-    // Fits the store's 32-bit integers; IDs and prices below zero mean nothing.
-    bool inRange = v.is_number_unsigned()
-                       ? v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
-                       : (v.get<int64_t>() >= 0 && v.get<int64_t>() <= std::numeric_limits<int32_t>::max());
-    if (!inRange) w.At(key).Fail("must be from 0 to 2147483647");
-    return static_cast<int>(v.get<int64_t>());
+    return w.NonNegativeInt(obj, key);
 }
 
+// Products name nothing optional that may be given empty: a required text must have content.
 std::string Text(const json& obj, const char* key, const Where& w, bool required) {
-    auto it = obj.find(key);
-    if (it == obj.end()) {
-        if (required) w.Fail(std::string("missing field \"") + key + "\"");
-        return {};
-    }
-    if (!it->is_string()) w.At(key).Fail("must be a text");
-    std::string s = it->get<std::string>();
-    if (required && s.empty()) w.At(key).Fail("must not be empty");
-    return s;
+    return w.Text(obj, key, required, required);
 }
 
 Engine::Render::PrimitiveKind Primitive(const json& obj, const Where& w) {

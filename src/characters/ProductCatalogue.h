@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "characters/ProductData.h"
-#include "state/CatalogueError.h"
+#include "state/CatalogueReader.h"
 
 struct ProductCatalogue {
     std::vector<std::shared_ptr<ProductData>> products;  // in file order

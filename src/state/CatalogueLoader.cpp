@@ -1,7 +1,6 @@
 #include "state/CatalogueLoader.h"
 
 #include <fstream>
-#include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -33,32 +32,15 @@ void ExpectObject(const json& j, const Where& w, std::initializer_list<const cha
 }
 
 const json& Required(const json& obj, const char* key, const Where& w) {
-    auto it = obj.find(key);
-    if (it == obj.end()) w.Fail(std::string("missing field \"") + key + "\"");
-    return *it;
+    return w.Required(obj, key);
 }
 
 std::string Text(const json& obj, const char* key, const Where& w, bool required, bool nonEmpty) {
-    auto it = obj.find(key);
-    if (it == obj.end()) {
-        if (required) w.Fail(std::string("missing field \"") + key + "\"");
-        return {};
-    }
-    if (!it->is_string()) w.At(key).Fail("must be a text");
-    std::string s = it->get<std::string>();
-    if (nonEmpty && s.empty()) w.At(key).Fail("must not be empty");
-    return s;
+    return w.Text(obj, key, required, nonEmpty);
 }
 
 int Coins(const json& obj, const char* key, const Where& w) {
-    const json& v = Required(obj, key, w);
-    if (!v.is_number_integer()) w.At(key).Fail("must be a whole number of coins");
-    // Fits in the store's 32-bit integers, and a price or purse below zero means nothing.
-    if (v.is_number_unsigned()
-            ? v.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
-            : (v.get<int64_t>() < 0 || v.get<int64_t>() > std::numeric_limits<int32_t>::max()))
-        w.At(key).Fail("must be from 0 to 2147483647");
-    return static_cast<int>(v.get<int64_t>());
+    return w.NonNegativeInt(obj, key, "a whole number of coins");
 }
 
 // "Coin" or "WatchAds".

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "state/CatalogueError.h"
+#include "state/CatalogueReader.h"
 #include "state/ItemData.h"
 
 class DataManager;
