@@ -16,6 +16,7 @@ struct Options {
     uint64_t seed = 1;
     std::optional<int> map;
     bool autoplay = false;
+    bool autoplayAdverts = false;  // the autoplayer may watch rewarded adverts
     std::string scenario;
     std::string report;
     std::string screenshot;

@@ -6,6 +6,7 @@
 #include "app/SceneDefaults.h"
 #include "audio/AudioManager.h"
 #include "bots/BotKinds.h"
+#include "characters/Player.h"
 #include "characters/PlayerTemplate.h"
 #include "characters/ProductCatalogue.h"
 #include "characters/ProductIcons.h"
@@ -19,6 +20,9 @@
 #include "platform/core/Template.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/PrefsStore.h"
+#include "progression/CarKinds.h"
+#include "progression/CarTemplates.h"
+#include "progression/TutorialKinds.h"
 #include "services/ServicesSetup.h"
 #include "services/SplashScene.h"
 #include "state/CatalogueLoader.h"
@@ -31,7 +35,6 @@
 #include "stations/StationKinds.h"
 #include "ui/AdOverlayScreen.h"
 #include "ui/GUIController.h"
-#include "progression/TutorialKinds.h"
 #include "ui/GuiTemplates.h"
 #include "zones/ZoneKinds.h"
 
@@ -103,13 +106,16 @@ bool FirstScene::Open(const Options& options, std::unique_ptr<Engine::AudioDevic
     RegisterBotKinds();
     RegisterZoneKinds(products);
     TutorialKinds::Register();
+    RegisterCarKinds(products);
 
     // Every map's environment: its navigation, its floor, walls, light and a fallback camera, and
     // the player with the camera rig following it.
     Maps::SetEnvironmentBuilder([moneyTemplate](const Maps::MapDefinition& map, Maps::BuildContext& ctx) {
         Maps::BuildNavigation(map, ctx);
         SceneDefaults::BuildForMap(map, ctx.root->transform());
-        PlayerTemplate::Spawn(ctx.root->transform(), map.playerStart, map.playerYaw, moneyTemplate);
+        if (Player* player =
+                PlayerTemplate::Spawn(ctx.root->transform(), map.playerStart, map.playerYaw, moneyTemplate))
+            player->disapearEffect = Engine::Templates::Find(CarTemplates::kDisappear);
         PlayerTemplate::ConfineCamera(ctx.root->transform(), map.floorMin, map.floorMax);
     });
     // "Map {0}" scenes come from data/maps/map{0}.json; a known map without a file yet is an empty

@@ -7,8 +7,10 @@
 
 #include "app/App.h"
 #include "app/ReportPlot.h"
+#include "characters/ProductData.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
+#include "progression/CarCustomer.h"
 #include "state/DataManager.h"
 #include "state/GameManager.h"
 #include "stations/CashierDesk.h"
@@ -38,6 +40,9 @@ void RunRecorder::Attach() {
     warningToken = DataManager::OnWarningMoneyEvent.Add([this] { ++moneyWarnings; });
     coinToken = DataManager::OnCoinChange.Add([this] { ++purseChanges; });
     paidToken = CashierDesk::OnCustomerPaid.Add([this](CashierDesk*) { customerTimes.push_back(Now()); });
+    carInToken = CarCustomer::OnComeInEvent.Add([this] { OnCarArrived(); });
+    carPaidToken =
+        CarCustomer::OnPaidEvent.Add([this](CarCustomer& car, int reward) { OnCarPaid(car, reward); });
     TakeSample();
 }
 
@@ -49,6 +54,8 @@ void RunRecorder::Detach() {
     DataManager::OnWarningMoneyEvent.Remove(warningToken);
     DataManager::OnCoinChange.Remove(coinToken);
     CashierDesk::OnCustomerPaid.Remove(paidToken);
+    CarCustomer::OnComeInEvent.Remove(carInToken);
+    CarCustomer::OnPaidEvent.Remove(carPaidToken);
     timeOffset = Now();
 }
 
@@ -81,6 +88,53 @@ void RunRecorder::WatchZones() {
             },
             zone);
     }
+}
+
+void RunRecorder::OnCarArrived() {
+    // Raised for a car that drives up and for one restored parked at load: the parked one that has
+    // no open visit yet is the one that came.
+    std::vector<CarCustomer*> found;
+    Engine::Runtime::Get().FindObjectsOfType(found, false);
+    for (CarCustomer* car : found) {
+        if (!car->IsStaying()) continue;
+        const std::string name = car->gameObject()->name();
+        bool open = false;
+        for (const CarVisit& v : cars) open = open || (v.car == name && v.left < 0);
+        if (open) continue;
+        CarVisit visit;
+        visit.arrival = Now();
+        visit.car = name;
+        for (const auto& line : car->Requirements())
+            if (line) visit.order.push_back({line->Product ? line->Product->ID : -1, line->TotalQuantity, 0});
+        cars.push_back(std::move(visit));
+    }
+}
+
+void RunRecorder::OnCarPaid(CarCustomer& car, int reward) {
+    const std::string name = car.gameObject()->name();
+    CarVisit* visit = nullptr;
+    for (CarVisit& v : cars)
+        if (v.car == name && v.left < 0) visit = &v;
+    if (!visit) {
+        // Parked before the recorder joined (a restart): counted from now.
+        cars.push_back({Now(), name, {}, -1, 0, -1, false});
+        visit = &cars.back();
+    }
+    visit->order.clear();
+    for (const auto& line : car.Requirements())
+        if (line)
+            visit->order.push_back(
+                {line->Product ? line->Product->ID : -1, line->TotalQuantity, line->CurrentQuantity});
+    visit->left = Now();
+    visit->paid = reward;
+    visit->timeLeft = std::max(0.0f, car.StayingTimeRemaining());
+    visit->complete = ProductRequirementHelper::IsMeetRequirements(car.Requirements());
+}
+
+int RunRecorder::CarOrdersServed() const {
+    int n = 0;
+    for (const CarVisit& v : cars) n += v.complete ? 1 : 0;
+    return n;
 }
 
 void RunRecorder::TakeSample() {
@@ -131,6 +185,21 @@ json RunRecorder::ToJson(const RunSummary& summary) const {
     json served = json::array();
     for (double t : customerTimes) served.push_back(Ms(t));
     report["customersServedAt"] = std::move(served);
+    json visits = json::array();
+    for (const CarVisit& v : cars) {
+        json order = json::array();
+        for (const CarLine& l : v.order)
+            order.push_back({{"product", l.product}, {"wanted", l.wanted}, {"delivered", l.delivered}});
+        visits.push_back({{"arrival", Ms(v.arrival)},
+                          {"car", v.car},
+                          {"order", std::move(order)},
+                          {"left", v.left < 0 ? json(nullptr) : json(Ms(v.left))},
+                          {"complete", v.complete},
+                          {"paid", v.paid},
+                          {"timeLeft", v.timeLeft < 0 ? json(nullptr) : json(Ms(v.timeLeft))}});
+    }
+    report["cars"] = std::move(visits);
+    report["carOrdersServed"] = CarOrdersServed();
     report["moneyWarnings"] = moneyWarnings;
     json restartTimes = json::array();
     for (double t : restarts) restartTimes.push_back(Ms(t));

@@ -13,6 +13,8 @@
 
 #include "platform/core/Event.h"
 
+class CarCustomer;
+
 namespace Aisles {
 
 struct RunSummary;
@@ -34,6 +36,23 @@ public:
         int price = 0;
     };
 
+    // A car customer's visit: when it parked, its order and what it got, what it paid and how
+    // long it still had to wait when it left (-1 while still parked).
+    struct CarLine {
+        int product = 0;
+        int wanted = 0;
+        int delivered = 0;
+    };
+    struct CarVisit {
+        double arrival = 0;
+        std::string car;
+        std::vector<CarLine> order;
+        double left = -1;
+        int paid = 0;
+        double timeLeft = -1;
+        bool complete = false;
+    };
+
     explicit RunRecorder(double sampleEvery = 10.0);
     ~RunRecorder();
     RunRecorder(const RunRecorder&) = delete;
@@ -48,6 +67,9 @@ public:
     const std::vector<Purchase>& Purchases() const { return purchases; }
     const std::vector<double>& CustomerTimes() const { return customerTimes; }
     const std::vector<double>& Restarts() const { return restarts; }
+    const std::vector<CarVisit>& Cars() const { return cars; }
+    // Visits whose every line was delivered.
+    int CarOrdersServed() const;
     int MoneyWarnings() const { return moneyWarnings; }
     // Writes of the purse (every payment and every credit).
     int PurseChanges() const { return purseChanges; }
@@ -63,6 +85,8 @@ private:
     void OnFrameEnd();
     void WatchZones();
     void TakeSample();
+    void OnCarArrived();
+    void OnCarPaid(CarCustomer& car, int reward);
 
     double sampleEvery;
     double nextSample = 0;
@@ -75,6 +99,8 @@ private:
     Engine::Event<>::Token warningToken = 0;
     Engine::Event<>::Token coinToken = 0;
     uint64_t paidToken = 0;
+    uint64_t carInToken = 0, carPaidToken = 0;
+    std::vector<CarVisit> cars;
     std::vector<Sample> samples;
     std::vector<Purchase> purchases;
     std::vector<double> customerTimes;

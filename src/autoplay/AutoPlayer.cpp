@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <map>
 #include <vector>
@@ -11,12 +12,22 @@
 #include "characters/ProductData.h"
 #include "characters/StackCollector.h"
 #include "platform/core/Log.h"
+#include "platform/core/Paths.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/nav/NavMeshSurface.h"
 #include "platform/physics/Collider.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
+#include "progression/CarCustomer.h"
+#include "progression/MapCar.h"
+#include "progression/PhoneOrderGUI.h"
 #include "state/DataManager.h"
+#include "state/GameManager.h"
+#include "state/map/MapFile.h"
+#include "stations/Atm.h"
 #include "stations/CashierDesk.h"
 #include "stations/FixedPositionProductContainer.h"
 #include "stations/ManufacturingMachine.h"
@@ -111,6 +122,9 @@ struct AutoPlayer::Seen {
     std::vector<Engine::Ref<ManufacturingMachine>> machines;
     std::vector<Engine::Ref<BuyZone>> zones;
     std::vector<Engine::Ref<RecyleBin>> bins;
+    std::vector<Engine::Ref<CarCustomer>> cars;
+    std::vector<Engine::Ref<Atm>> atms;
+    std::vector<Engine::Ref<MapCar>> mapCars;
     float sinceScan = 0;
 
     void Rescan() {
@@ -120,6 +134,9 @@ struct AutoPlayer::Seen {
         Scan(machines);
         Scan(zones);
         Scan(bins);
+        Scan(cars);
+        Scan(atms);
+        Scan(mapCars);
         sinceScan = 0;
     }
 };
@@ -212,6 +229,12 @@ const char* AutoPlayer::JobName(Job j) {
             return "trash";
         case Job::Wait:
             return "wait";
+        case Job::Deliver:
+            return "deliver";
+        case Job::Atm:
+            return "atm";
+        case Job::Travel:
+            return "travel";
     }
     return "?";
 }
@@ -245,6 +268,8 @@ AutoPlayer::Choice AutoPlayer::Decide(const GameObject* fetchedFor) const {
         if (worth && (!heap || m->ProductCount() > heap->ProductCount())) heap = m;
     }
     if (heap) return {Job::Collect, heap->gameObject()};
+
+    if (Choice car = DecideCars(); car.job != Job::None) return car;
 
     // Carried goods go where they are taken: to the place they were fetched for, else the emptiest.
     const std::map<int, int> carried = stack->CollectedIDs();
@@ -292,6 +317,8 @@ AutoPlayer::Choice AutoPlayer::Decide(const GameObject* fetchedFor) const {
 
     // A full stack nothing takes now: clear it so the next fetch can start.
     if (!stack->CanCollect() && bin) return {Job::Trash, view.bins.front()->gameObject()};
+
+    if (Choice atm = DecideAtm(); atm.job != Job::None) return atm;
 
     // Nothing to do: wait behind the first desk, where the next customer will come.
     for (CashierDesk* d : view.desks)
@@ -342,7 +369,13 @@ bool AutoPlayer::Done(float stood) const {
         case Job::Pick: {
             auto* c = go->GetComponent<ProductContainer>();
             auto* dest = then ? then->GetComponent<ProductContainer>() : nullptr;
-            const int room = dest ? Capacity(dest) - dest->ProductCount() : 0;
+            int room = dest ? Capacity(dest) - dest->ProductCount() : 0;
+            if (auto* car = then ? then->GetComponent<CarCustomer>() : nullptr) {
+                room = 0;
+                for (const auto& line : car->Requirements())
+                    if (line && line->Product && line->Product->ID == kind)
+                        room = line->TotalQuantity - line->CurrentQuantity;
+            }
             return !c || !stack->CanCollect() || stack->CountOf(kind) >= room || c->ProductCount() == 0 ||
                    stood > kStandLimit;
         }
@@ -350,11 +383,15 @@ bool AutoPlayer::Done(float stood) const {
             return stack->IsEmpty() || stood > kStandLimit;
         case Job::Wait:
             return stood > 1.0f;
+        case Job::Deliver:
+        case Job::Atm:
+        case Job::Travel:
+            return DoneCars(stood);
     }
     return true;
 }
 
-AutoPlayer::AutoPlayer() : seen(std::make_unique<Seen>()) {}
+AutoPlayer::AutoPlayer(bool adverts) : seen(std::make_unique<Seen>()), useAdverts(adverts) {}
 AutoPlayer::~AutoPlayer() = default;
 
 void AutoPlayer::Tick(float dt) {
@@ -380,6 +417,7 @@ void AutoPlayer::Tick(float dt) {
         return;
     }
     const Vector3 at = player->transform()->position();
+    TickCars(dt);
     jobSeconds += dt;
     thinkSeconds += dt;
 
@@ -409,7 +447,7 @@ void AutoPlayer::Tick(float dt) {
         // On the way, a queue forming at a desk or a zone coming into reach takes over.
         thinkSeconds = 0;
         const Choice c = Decide(nullptr);
-        if (c.job == Job::Serve || c.job == Job::Buy) Begin(c);
+        if ((c.job == Job::Serve || c.job == Job::Buy) && job != Job::Deliver && job != Job::Travel) Begin(c);
         go = place.Get();
     }
 
@@ -429,4 +467,139 @@ void AutoPlayer::Tick(float dt) {
     walker.Update(surface->World().Mesh(), at, dt);
     // No way there: think again next time (the walk limit covers a place reached but not entered).
     if (walker.IsUnreachable()) job = Job::None;
+}
+
+// ---- cars, the ATM and the map car -----------------------------------------------------------
+
+namespace {
+
+// How long an ATM visit waits before trying again.
+constexpr float kAtmInterval = 90.0f;
+
+// The parked car that still takes goods, if any.
+CarCustomer* ParkedCar(const std::vector<Engine::Ref<CarCustomer>>& cars) {
+    for (auto& r : cars)
+        if (CarCustomer* c = r.Get();
+            c && c->gameObject()->activeInHierarchy() && c->IsStaying() && !c->IsLeaving())
+            return c;
+    return nullptr;
+}
+
+int Missing(const CarCustomer& car, int kind) {
+    for (const auto& line : car.Requirements())
+        if (line && line->Product && line->Product->ID == kind)
+            return line->TotalQuantity - line->CurrentQuantity;
+    return 0;
+}
+
+// The order screen's button, when it is on screen and can be pressed.
+Engine::UI::Button* OrderScreenButton(bool tripled) {
+    std::vector<PhoneOrderGUI*> screens;
+    Engine::Runtime::Get().FindObjectsOfType(screens, false);
+    for (PhoneOrderGUI* gui : screens) {
+        if (!gui->gameObject()->activeInHierarchy() || gui->isAnimating) continue;
+        Engine::UI::Button* b = tripled ? gui->multipleCollectButton.Get() : gui->collectButton.Get();
+        if (b && b->gameObject()->activeInHierarchy() && b->IsInteractable()) return b;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+AutoPlayer::Choice AutoPlayer::DecideCars() const {
+    Player* player = seen->player.Get();
+    StackCollector* stack = player ? player->Collector() : nullptr;
+    DataManager* data = DataManager::Ins();
+    if (!stack || !data) return {};
+
+    // A complete map with a way on: take it.
+    const int map = GameManager::Ins() ? GameManager::Ins()->CurrentMapIndex() : 0;
+    if (data->GetMapProgressPercent(map) >= 1.0f)
+        for (auto& r : seen->mapCars)
+            if (MapCar* m = r.Get();
+                m && m->gameObject()->activeInHierarchy() && TradeArea(m->gameObject()) &&
+                std::filesystem::exists(Maps::MapFilePath(m->mapIndex, Engine::Paths::DataDir())))
+                return {Job::Travel, m->gameObject()};
+
+    CarCustomer* car = ParkedCar(seen->cars);
+    if (!car || !TradeArea(car->gameObject())) return {};
+    if (ProductRequirementHelper::IsMeetRequirements(car->Requirements()))
+        return {Job::Deliver, car->gameObject()};
+    for (const auto& line : car->Requirements())
+        if (line && line->Product && line->CurrentQuantity < line->TotalQuantity &&
+            stack->CountOf(line->Product->ID) > 0)
+            return {Job::Deliver, car->gameObject()};
+    if (!stack->CanCollect()) return {};
+    const View view(*seen);
+    for (const auto& line : car->Requirements()) {
+        if (!line || !line->Product || line->CurrentQuantity >= line->TotalQuantity) continue;
+        if (ProductContainer* source = view.FullestSource(line->Product->ID))
+            return {Job::Pick, source->gameObject(), line->Product->ID, car->gameObject()};
+    }
+    return {};
+}
+
+AutoPlayer::Choice AutoPlayer::DecideAtm() const {
+    if (!useAdverts || sinceAtm < kAtmInterval) return {};
+    for (auto& r : seen->atms)
+        if (Atm* a = r.Get(); a && a->gameObject()->activeInHierarchy() && TradeArea(a->gameObject()))
+            return {Job::Atm, a->gameObject()};
+    return {};
+}
+
+bool AutoPlayer::DoneCars(float stood) const {
+    GameObject* go = place.Get();
+    Player* player = seen->player.Get();
+    StackCollector* stack = player ? player->Collector() : nullptr;
+    if (!go || !stack) return true;
+    switch (job) {
+        case Job::Deliver: {
+            auto* car = go->GetComponent<CarCustomer>();
+            if (!car || !car->IsStaying() || car->IsLeaving()) return true;
+            if (ProductRequirementHelper::IsMeetRequirements(car->Requirements())) return stood > 20.0f;
+            bool carrying = false;
+            for (const auto& line : car->Requirements())
+                if (line && line->Product && Missing(*car, line->Product->ID) > 0 &&
+                    stack->CountOf(line->Product->ID) > 0)
+                    carrying = true;
+            return !carrying || stood > kStandLimit;
+        }
+        case Job::Atm: {
+            auto* atm = go->GetComponent<Atm>();
+            // The ring fills, the advert plays (about 15 s), then the popup goes.
+            return !atm || (stood > atm->timeWaitShowAds + 0.5f && !atm->CurrentPopup()) || stood > 40.0f;
+        }
+        case Job::Travel:
+            return false;
+        default:
+            return true;
+    }
+}
+
+void AutoPlayer::TickCars(float dt) {
+    sinceAtm += dt;
+    if (job == Job::Atm && place && InArea(place.Get(), seen->player->transform()->position())) sinceAtm = 0;
+    Engine::UI::EventSystem& events = Engine::UI::EventSystem::Current();
+    constexpr int kPointer = 91;
+    if (GameObject* held = pressing.Get()) {
+        Engine::Vector3 corners[4];
+        held->GetComponent<Engine::UI::RectTransform>()->GetWorldCorners(corners);
+        events.QueuePointerUp(kPointer,
+                              {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f});
+        pressing = nullptr;
+        return;
+    }
+    if (job != Job::Deliver || !place) return;
+    auto* car = place->GetComponent<CarCustomer>();
+    if (!car || !car->IsStaying() || car->IsLeaving() ||
+        !ProductRequirementHelper::IsMeetRequirements(car->Requirements()))
+        return;
+    Engine::UI::Button* button = OrderScreenButton(useAdverts);
+    if (!button) button = OrderScreenButton(false);
+    if (!button) return;
+    Engine::Vector3 corners[4];
+    button->GetComponent<Engine::UI::RectTransform>()->GetWorldCorners(corners);
+    events.QueuePointerDown(kPointer,
+                            {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f});
+    pressing = Engine::Ref<Engine::GameObject>(button->gameObject());
 }

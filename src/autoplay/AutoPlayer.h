@@ -6,7 +6,9 @@
 //   serve a desk where customers queue and no cashier works; buy the cheapest zone the purse
 //   covers; collect a desk's money heap; put carried goods on the shelf or machine input that
 //   takes them; fetch goods for the emptiest shelf customers want; keep each machine fed; throw
-//   away goods nothing takes.
+//   away goods nothing takes. Car customers: deliver what a parked car's order still lacks, fetching
+//   it from a tray, and collect the reward once complete (tripled with an advert when adverts are
+//   allowed); the ATM when idle and adverts are allowed; the map car once the map is complete.
 // It acts only through the virtual stick (StickWalker) and never writes the store or moves
 // anything itself. Decisions depend on the scene alone (objects in creation order, no clocks), so
 // a seed gives the same game every time.
@@ -23,9 +25,10 @@ class GameObject;
 
 class AutoPlayer {
 public:
-    enum class Job { None, Serve, Buy, Collect, Stock, Pick, Trash, Wait };
+    enum class Job { None, Serve, Buy, Collect, Stock, Pick, Trash, Wait, Deliver, Atm, Travel };
 
-    AutoPlayer();
+    // useAdverts: it may watch rewarded adverts (the ATM, the tripled car reward).
+    explicit AutoPlayer(bool useAdverts = false);
     ~AutoPlayer();
     AutoPlayer(const AutoPlayer&) = delete;
     AutoPlayer& operator=(const AutoPlayer&) = delete;
@@ -54,6 +57,13 @@ private:
 
     // The next job; fetchedFor is where the goods of a fetch just finished are meant to go.
     Choice Decide(const Engine::GameObject* fetchedFor) const;
+    // Car customers and the map car: a job, or Job::None.
+    Choice DecideCars() const;
+    // The ATM, when there is nothing better to do and adverts may be watched.
+    Choice DecideAtm() const;
+    bool DoneCars(float standSeconds) const;
+    // Presses the order screen's collect button when the parked car's order is complete.
+    void TickCars(float dt);
     bool Done(float standSeconds) const;
     void Begin(const Choice& choice);
 
@@ -67,4 +77,7 @@ private:
     float standSeconds = 0;
     float thinkSeconds = 0;
     int jobCount = 0;
+    bool useAdverts = false;
+    float sinceAtm = 0;                        // game seconds since the ATM was last used
+    Engine::Ref<Engine::GameObject> pressing;  // a button pressed this frame, released the next
 };

@@ -15,6 +15,7 @@
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/GameObject.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/Collider.h"
 #include "state/DataIdentifier.h"
 #include "state/map/MapKinds.h"
 #include "stations/CashierDesk.h"
@@ -85,6 +86,8 @@ void BuildCustomer(GameObject& root, std::vector<const Template*> bodies) {
     agent->SetStoppingDistance(0.3f);
     agent->SetSpeed(3.5f);
     root.AddComponent<BotMover>();
+    // A body that doors and other volumes notice.
+    root.AddComponent<CapsuleCollider>(0.35f, 1.8f, 1, Vector3{0, 0.9f, 0}, false);
     auto* c = root.AddComponent<CustomerBot>();
     Transform* t = root.transform();
     auto child = [t](const char* name, Vector3 at) {

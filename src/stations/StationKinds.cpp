@@ -665,7 +665,10 @@ void BuildMart(const MapEntry& e, const Fields& p, GameObject& go, BuildContext&
             GameObject* o = ctx.objects.at(other.name);
             if (other.kind == "CashierDesk") mart->cashierDesks.emplace_back(o->GetComponent<CashierDesk>());
             if (other.kind == "StoreShelf") mart->stores.emplace_back(o->GetComponent<StoreShelf>());
-            if (other.kind == kUnlockZoneKind) mart->unlockFeatureZones.emplace_back(o);
+            // A zone not on sale yet is no part of the map's progress until it is.
+            if (other.kind == kUnlockZoneKind &&
+                (!other.params.is_object() || other.params.value("onSale", true)))
+                mart->unlockFeatureZones.emplace_back(o);
         }
     });
 }

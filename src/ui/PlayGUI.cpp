@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Camera.h"
+#include "progression/CarCustomer.h"
 #include "progression/TimeExtension.h"
 #include "state/DataManager.h"
 #include "stations/TransformFollowerUI.h"
@@ -25,11 +26,17 @@ void PlayGUI::Awake() {
         if (Engine::UI::Joystick* joystick = j.Get()) joystick->gameObject()->SetActive(false);
     SetJoyStick(defaultJoystick);
     OnJoyStickChange();
+    CarCustomer::OnComeInEvent.Add(this, &PlayGUI::OnCarComeIn);
+    CarCustomer::OnLeaveEvent.Add(this, &PlayGUI::OnCarLeave);
+    CarCustomer::OnStayingTimeReduceEvent.Add(this, &PlayGUI::OnStayingTimeReduce);
     DataManager::OnTurnOnOffJoystick.Add(this, &PlayGUI::OnJoyStickChange);
     EmojiBubbles::SetLayer(this);
 }
 
 void PlayGUI::OnDestroy() {
+    CarCustomer::OnComeInEvent.Remove(this, &PlayGUI::OnCarComeIn);
+    CarCustomer::OnLeaveEvent.Remove(this, &PlayGUI::OnCarLeave);
+    CarCustomer::OnStayingTimeReduceEvent.Remove(this, &PlayGUI::OnStayingTimeReduce);
     DataManager::OnTurnOnOffJoystick.Remove(this, &PlayGUI::OnJoyStickChange);
     if (EmojiBubbles::Layer() == this) EmojiBubbles::SetLayer(nullptr);
 }

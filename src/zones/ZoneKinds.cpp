@@ -65,10 +65,11 @@ struct ZoneParams {
     Vector2 size{2, 2};
     Color color;
     TutorialKinds::FocusParams tutorial;
+    bool onSale = true;
 };
 
 ZoneParams ReadZone(const MapEntry& e, const Fields& p) {
-    p.AllowOnly({"price", "conditions", "size", "color", "tutorial"});
+    p.AllowOnly({"price", "conditions", "size", "color", "tutorial", "onSale"});
     ZoneParams z;
     z.price = p.Int("price", 0, 999999);
     if (p.Has("conditions")) z.conditions = p.Strings("conditions");
@@ -84,6 +85,7 @@ ZoneParams ReadZone(const MapEntry& e, const Fields& p) {
     }
     z.color = p.Colour("color", Color::Hex(0x4FC3F7));
     z.tutorial = TutorialKinds::ReadFocus(p, false);
+    z.onSale = p.Bool("onSale", true);
     if (!e.lockedBy.empty())
         throw MapError(e.where + ": lockedBy: zones wait for other zones through params.conditions");
     return z;
@@ -96,7 +98,9 @@ void BuildZone(const MapEntry& e, const Fields& p, GameObject& go, BuildContext&
                                  Vector3{0, kTriggerHeight * 0.5f, 0}, true);
     auto* zone = go.AddComponent<UnlockFeatureZone>();
     zone->originalPrice = z.price;
-    zone->defaultUnlocked = z.conditions.empty();
+    // A zone not on sale yet stays hidden whatever its conditions say.
+    zone->defaultUnlocked = z.conditions.empty() && z.onSale;
+    if (!z.onSale) z.conditions.clear();
     zone->coinInput = go.transform();
     if (ZoneCatalogue())
         if (std::shared_ptr<ProductData> money = ZoneCatalogue()->Money())

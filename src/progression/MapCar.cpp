@@ -1,0 +1,62 @@
+#include "progression/MapCar.h"
+
+#include "characters/Player.h"
+#include "foundation/ServiceLocator.h"
+#include "platform/core/Log.h"
+#include "state/DataManager.h"
+#include "state/GameManager.h"
+#include "ui/PlayGUI.h"
+
+void MapCar::Start() {
+    if (DataManager* data = DataManager::Ins()) data->UnlockMap(mapIndex);
+    auto* hud = ServiceLocator::Instance()->GetService<PlayGUI>(false);
+    if (hud && popupTemplate)
+        currentPopup = Engine::Ref<ProgressUI>(
+            hud->SpawnControlPositionUI<ProgressUI>(popupTemplate, popupFollowPosition.Get()));
+    if (ProgressUI* popup = currentPopup.Get()) popup->StopProgress();
+}
+
+void MapCar::OnDestroy() {
+    if (ProgressUI* popup = currentPopup.Get()) popup->Recyle();
+}
+
+void MapCar::OnPlayerEnter(Player* player) {
+    if (isGoing) return;
+    stayingPlayer = Engine::Ref<Player>(player);
+    ProgressUI* popup = currentPopup.Get();
+    if (!popup) {
+        GoToNextMap();
+        return;
+    }
+    popup->ScaleUp();
+    Engine::Ref<MapCar> self(this);
+    popup->StartProgress(timeWait, [self] {
+        if (MapCar* m = self.Get(); m && m->stayingPlayer) m->GoToNextMap();
+    });
+}
+
+void MapCar::OnPlayerExit(Player* player) {
+    stayingPlayer = Engine::Ref<Player>();
+    if (isGoing) return;
+    if (ProgressUI* popup = currentPopup.Get()) {
+        popup->ScaleDown();
+        popup->StopProgress();
+    }
+}
+
+void MapCar::GoToNextMap() {
+    if (isGoing) return;
+    isGoing = true;
+    if (ProgressUI* popup = currentPopup.Get()) popup->Recyle();
+    currentPopup = Engine::Ref<ProgressUI>();
+    if (Player* p = stayingPlayer.Get()) p->GoToNextMap();
+    const int target = mapIndex;
+    auto load = [target] {
+        Engine::Log::Info("Map car: to map {}", target);
+        if (GameManager* gm = GameManager::Ins()) gm->LoadMap(target);
+    };
+    if (Car* c = car.Get())
+        c->Leave(load);
+    else
+        load();
+}
