@@ -128,10 +128,10 @@ std::vector<Check> ParseChecks(const ojson& v, const std::string& where) {
 ScenarioStep ParseStep(const ojson& v, const std::string& stepWhere) {
     if (!v.is_object()) Fail(stepWhere, "a step must be an object such as {\"walk\": \"zone_a\"}");
     static const std::pair<const char*, ScenarioStep::Kind> kinds[] = {
-        {"walk", ScenarioStep::Kind::Walk},      {"stand", ScenarioStep::Kind::Stand},
-        {"wait", ScenarioStep::Kind::Wait},      {"stick", ScenarioStep::Kind::Stick},
-        {"press", ScenarioStep::Kind::Press},    {"expect", ScenarioStep::Kind::Expect},
-        {"restart", ScenarioStep::Kind::Restart}};
+        {"walk", ScenarioStep::Kind::Walk},       {"stand", ScenarioStep::Kind::Stand},
+        {"wait", ScenarioStep::Kind::Wait},       {"stick", ScenarioStep::Kind::Stick},
+        {"press", ScenarioStep::Kind::Press},     {"expect", ScenarioStep::Kind::Expect},
+        {"restart", ScenarioStep::Kind::Restart}, {"adverts", ScenarioStep::Kind::Adverts}};
     ScenarioStep step;
     const char* action = nullptr;
     for (auto [key, kind] : kinds) {
@@ -141,7 +141,8 @@ ScenarioStep ParseStep(const ojson& v, const std::string& stepWhere) {
         step.kind = kind;
     }
     if (!action)
-        Fail(stepWhere, "no action (expected one of: walk, stand, wait, stick, press, expect, restart)");
+        Fail(stepWhere,
+             "no action (expected one of: walk, stand, wait, stick, press, expect, restart, adverts)");
     step.where = stepWhere + " (" + action + ")";
     const std::string& w = step.where;
     const ojson& a = v[action];
@@ -179,6 +180,12 @@ ScenarioStep ParseStep(const ojson& v, const std::string& stepWhere) {
             AllowOnly(v, {"restart", "note"}, w);
             if (a != ojson(true)) Fail(w + ": restart", "must be true");
             break;
+        case ScenarioStep::Kind::Adverts:
+            AllowOnly(v, {"adverts", "note"}, w);
+            step.adverts = Text(a, w + ": adverts");
+            if (step.adverts != "complete" && step.adverts != "cancel" && step.adverts != "none")
+                Fail(w + ": adverts", "must be \"complete\", \"cancel\" or \"none\"");
+            break;
     }
     return step;
 }
@@ -201,6 +208,8 @@ const char* StepKindName(ScenarioStep::Kind kind) {
             return "expect";
         case ScenarioStep::Kind::Restart:
             return "restart";
+        case ScenarioStep::Kind::Adverts:
+            return "adverts";
     }
     return "?";
 }
@@ -267,7 +276,7 @@ Scenario ParseScenario(const std::string& text, const std::string& file, const s
         Fail(file, "not valid JSON: " + what);
     }
     if (!root.is_object()) Fail(file, "must be a JSON object with \"steps\"");
-    AllowOnly(root, {"about", "map", "seed", "mapFile", "dataDir", "store", "steps"}, file);
+    AllowOnly(root, {"about", "map", "seed", "mapFile", "otherMaps", "dataDir", "store", "steps"}, file);
     Scenario s;
     s.file = file;
     if (root.contains("about")) s.about = Text(root["about"], file + ": about");
@@ -286,6 +295,21 @@ Scenario ParseScenario(const std::string& text, const std::string& file, const s
         Fail(file, "mapFile and dataDir cannot both be given (a data folder brings its own maps)");
     if (root.contains("mapFile")) s.mapFile = ResolvePath(root["mapFile"], file + ": mapFile", baseDir);
     if (root.contains("dataDir")) s.dataDir = ResolvePath(root["dataDir"], file + ": dataDir", baseDir);
+    if (root.contains("otherMaps")) {
+        const ojson& om = root["otherMaps"];
+        if (!root.contains("mapFile"))
+            Fail(file + ": otherMaps", "needs mapFile (they join its data folder)");
+        if (!om.is_object()) Fail(file + ": otherMaps", "must be an object of map number: file");
+        for (auto it = om.begin(); it != om.end(); ++it) {
+            const std::string& k = it.key();
+            const bool digits =
+                !k.empty() && k.size() <= 3 && k.find_first_not_of("0123456789") == std::string::npos;
+            if (!digits || std::stoi(k) == s.map)
+                Fail(file + ": otherMaps." + k, "must be a map number from 0 to 999 other than map");
+            s.otherMaps.emplace_back(std::stoi(k),
+                                     ResolvePath(it.value(), file + ": otherMaps." + k, baseDir));
+        }
+    }
     if (root.contains("store")) {
         const ojson& st = root["store"];
         if (!st.is_object()) Fail(file + ": store", "must be an object of key: value");

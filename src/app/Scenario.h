@@ -42,7 +42,7 @@ struct Check {
 };
 
 struct ScenarioStep {
-    enum class Kind { Walk, Stand, Wait, Stick, Press, Expect, Restart };
+    enum class Kind { Walk, Stand, Wait, Stick, Press, Expect, Restart, Adverts };
     Kind kind = Kind::Wait;
     std::string where;          // "file: steps[i] (kind)", for messages
     std::string note;           // the author's words about the step, repeated when it fails
@@ -52,6 +52,7 @@ struct ScenarioStep {
     double seconds = 0;         // stand, wait, stick: how long
     Engine::Vector2 stick;      // stick
     std::vector<Check> checks;  // expect
+    std::string adverts;        // adverts: "complete", "cancel" or "none"
 };
 
 struct Scenario {
@@ -61,6 +62,8 @@ struct Scenario {
     uint64_t seed = 1;
     std::string mapFile;  // absolute, or empty
     std::string dataDir;  // absolute, or empty
+    // More maps beside mapFile (absolute paths), played as map N when the game goes there.
+    std::vector<std::pair<int, std::string>> otherMaps;
     // Written to the store before the first start, in file order.
     std::vector<std::pair<std::string, nlohmann::json>> store;
     std::vector<ScenarioStep> steps;

@@ -8,17 +8,21 @@
 #include "audio/AudioManager.h"
 #include "autoplay/StickWalker.h"
 #include "characters/Player.h"
+#include "characters/StackCollector.h"
 #include "platform/audio/AudioSourceComponent.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
 #include "platform/nav/NavMeshObstacle.h"
 #include "platform/nav/NavMeshSurface.h"
+#include "platform/outside/LocalAdNetwork.h"
+#include "platform/outside/OutsideServices.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/PrefsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
+#include "services/AdManager.h"
 #include "state/GameManager.h"
 #include "state/map/MapFile.h"
 #include "stations/ProductContainer.h"
@@ -153,6 +157,14 @@ bool ScenarioRunner::Prepare() {
         }
         fs::copy_file(scenario.mapFile, data / "maps" / ("map" + std::to_string(scenario.map) + ".json"), ec);
         if (ec) return Fail(nullptr, "cannot copy the map file: " + ec.message());
+        for (const auto& [index, file] : scenario.otherMaps) {
+            if (!fs::is_regular_file(file)) {
+                malformed = true;
+                return Fail(nullptr, "otherMaps: the file '" + file + "' does not exist");
+            }
+            fs::copy_file(file, data / "maps" / ("map" + std::to_string(index) + ".json"), ec);
+            if (ec) return Fail(nullptr, "cannot copy the map file '" + file + "': " + ec.message());
+        }
         options.dataDir = data.string();
     }
 
@@ -277,6 +289,9 @@ bool ScenarioRunner::RunStep(const ScenarioStep& step) {
             return Press(step);
         case ScenarioStep::Kind::Expect:
             return Expect(step);
+        case ScenarioStep::Kind::Adverts:
+            SetAdverts(step.adverts);
+            return true;
         case ScenarioStep::Kind::Restart:
             StopGame();
             if (StartGame()) return true;
@@ -284,6 +299,22 @@ bool ScenarioRunner::RunStep(const ScenarioStep& step) {
             return false;
     }
     return true;
+}
+
+void ScenarioRunner::SetAdverts(const std::string& mode) {
+    // Rewarded adverts from now on: always there and quick, watched to the end or closed halfway
+    // ("cancel"), or never there ("none"). One is loaded at once so the next ask finds it.
+    Engine::LocalAdNetwork& network = Engine::OutsideServices::LocalAds();
+    Engine::AdFormatBehaviour b = network.Settings().rewarded;
+    b.fillRate = mode == "none" ? 0.0f : 1.0f;
+    b.failureRate = 0;
+    b.displayFailureRate = 0;
+    b.latencyMin = b.latencyMax = 0.1f;
+    b.length = 2.0f;
+    b.closeEarlyRate = mode == "cancel" ? 1.0f : 0.0f;
+    network.SetBehaviour(Engine::AdFormat::Rewarded, b);
+    if (API::Ads::AdManager* ads = API::Ads::AdManager::Ins())
+        network.Load(Engine::AdFormat::Rewarded, ads->curSetting.REWARD_ID_MEDIATOR);
 }
 
 bool ScenarioRunner::Walk(const ScenarioStep& step) {
@@ -393,10 +424,14 @@ bool ScenarioRunner::Expect(const ScenarioStep& step) {
                 } else {
                     auto* container = go->GetComponent<ProductContainer>();
                     if (!container) container = go->GetComponentInChildren<ProductContainer>(true);
-                    if (!container)
-                        problem = "\"" + check.name + "\" holds no container";
-                    else
+                    // A car's load bed or a character's stack counts what it carries.
+                    auto* stack = container ? nullptr : go->GetComponentInChildren<StackCollector>(true);
+                    if (container)
                         found = container->ProductCount();
+                    else if (stack)
+                        found = stack->Count();
+                    else
+                        problem = "\"" + check.name + "\" holds no container or stack";
                 }
                 break;
             }

@@ -46,6 +46,7 @@ private:
     bool WaitForPlay();
     bool RunStep(const ScenarioStep& step);
     bool Walk(const ScenarioStep& step);
+    void SetAdverts(const std::string& mode);
     bool Press(const ScenarioStep& step);
     bool Expect(const ScenarioStep& step);
     bool Fail(const ScenarioStep* step, const std::string& problem);

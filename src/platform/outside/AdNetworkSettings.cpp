@@ -20,6 +20,8 @@ bool CheckFormat(const AdFormatBehaviour& f, const char* name, std::string& prob
         problem = at + "displayFailureRate must be between 0 and 1";
     else if (!rate(f.clickRate))
         problem = at + "clickRate must be between 0 and 1";
+    else if (!rate(f.closeEarlyRate))
+        problem = at + "closeEarlyRate must be between 0 and 1";
     else if (!time(f.latencyMin) || !time(f.latencyMax) || f.latencyMin > f.latencyMax)
         problem = at + "latencyMin and latencyMax must be times with min <= max";
     else if (!time(f.length))

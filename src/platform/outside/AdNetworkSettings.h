@@ -16,13 +16,15 @@ struct AdFormatBehaviour {
     float displayFailureRate = 0.0f;  // chance a show fails
     float latencyMin = 0.5f;          // seconds a load takes, drawn in [min, max]
     float latencyMax = 1.5f;
-    float length = 5.0f;      // seconds a full-screen advert runs; banners: seconds between refreshes
-    float clickRate = 0.0f;   // chance a shown full-screen advert is clicked
+    float length = 5.0f;     // seconds a full-screen advert runs; banners: seconds between refreshes
+    float clickRate = 0.0f;  // chance a shown full-screen advert is clicked
+    // Chance the viewer closes a shown full-screen advert halfway: a rewarded one then pays nothing.
+    float closeEarlyRate = 0.0f;
     double revenueMin = 0.0;  // US dollars per impression, drawn in [min, max]
     double revenueMax = 0.0;
 };
 AISLES_JSON_RECORD(AdFormatBehaviour, fillRate, failureRate, displayFailureRate, latencyMin, latencyMax,
-                   length, clickRate, revenueMin, revenueMax)
+                   length, clickRate, closeEarlyRate, revenueMin, revenueMax)
 
 struct AdNetworkSettings {
     float initLatency = 0.5f;  // seconds from InitializeSdk to the initialised notification

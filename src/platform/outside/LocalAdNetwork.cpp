@@ -344,10 +344,29 @@ void LocalAdNetwork::Display(const Key& key, uint64_t token) {
             EventsOf(key.first).OnAdClicked.Invoke(key.second, clicked);
         });
     }
-    overlay->Show(key.first, b.length, [this, key, token](bool completed) {
+    // A viewer who gives up closes the advert halfway, as its close button would.
+    const bool early = Chance(b.closeEarlyRate);
+    overlay->Show(key.first, early ? b.length * 0.5f : b.length, [this, key, token, early](bool completed) {
         // The overlay may answer from anywhere: the notifications still go through the queue.
-        Post(0, [this, key, token, completed] { Closed(key, token, completed); });
+        Post(0, [this, key, token, completed, early] { Closed(key, token, completed && !early); });
     });
+}
+
+void LocalAdNetwork::SetBehaviour(AdFormat format, const AdFormatBehaviour& behaviour) {
+    switch (format) {
+        case AdFormat::Banner:
+            settings.banner = behaviour;
+            break;
+        case AdFormat::Interstitial:
+            settings.interstitial = behaviour;
+            break;
+        case AdFormat::Rewarded:
+            settings.rewarded = behaviour;
+            break;
+        case AdFormat::AppOpen:
+            settings.appOpen = behaviour;
+            break;
+    }
 }
 
 void LocalAdNetwork::Closed(const Key& key, uint64_t token, bool completed) {

@@ -59,6 +59,8 @@ public:
     int LoadsStarted(AdFormat format) const;
 
     void SetOverlay(AdOverlay* o) { overlay = o; }
+    // Changes how one format behaves from now on (loads and shows already under way keep theirs).
+    void SetBehaviour(AdFormat format, const AdFormatBehaviour& behaviour);
     const AdNetworkSettings& Settings() const { return settings; }
 
 private:
