@@ -76,6 +76,7 @@ bool CarCustomer::IsLocked() const {
 void CarCustomer::Start() {
     PlayGUI::OnShowCarOrderEvent.Add(this, &CarCustomer::ShowOrderUI);
     PhoneOrderGUI::OnCollect.Add(this, &CarCustomer::Leave);
+    GameManager::OnLeavingMap.Add(this, &CarCustomer::OnApplicationQuit);
     subscribed = true;
     Load();
 }
@@ -84,14 +85,14 @@ void CarCustomer::OnDestroy() {
     if (subscribed) {
         PlayGUI::OnShowCarOrderEvent.Remove(this, &CarCustomer::ShowOrderUI);
         PhoneOrderGUI::OnCollect.Remove(this, &CarCustomer::Leave);
+        GameManager::OnLeavingMap.Remove(this, &CarCustomer::OnApplicationQuit);
     }
-    // Leaving the map (the map car) unloads the scene without a quit: save then too, or the next
-    // visit would bring back the car as it was at the last quit, already paid perhaps.
-    if (isLoadedData) Save();
     if (UIMultiRequirement* ui = spawnedMultiRequirement.Get()) ui->Recyle();
 }
 
 void CarCustomer::OnApplicationQuit() {
+    // Also when the map is left for another (the map car): that unloads the scene without a quit,
+    // and the next visit would bring back the car as it was at the last quit, paid perhaps.
     if (isLoadedData) Save();
 }
 

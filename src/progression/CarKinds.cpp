@@ -143,7 +143,8 @@ void BuildCustomer(const MapEntry& e, const Fields& p, GameObject& go, BuildCont
     auto* trigger =
         go.AddComponent<BoxCollider>(Vector3{c.area.x, kTriggerHeight, c.area.y},
                                      Vector3{c.path.park.x, kTriggerHeight * 0.5f, c.path.park.z}, true);
-    trigger->SetEnabled(false);  // on when the first car has arrived
+    // Authored on: a car restored parked at load must take goods too (the arrival only switches
+    // it on again), and the car customer ignores the player while no car is parked.
     StationLooks::FloorMark(go.transform(), "TradeArea", Color::Hex(0x2F9BFF, 0.25f),
                             {c.path.park.x, 0, c.path.park.z}, c.area);
     auto* customer = go.AddComponent<CarCustomer>();

@@ -51,6 +51,12 @@ UI::Image* NoRaycast(UI::Image* i) {
     return i;
 }
 
+// A backdrop under a layout group's object: drawn behind the rows, not laid out as one.
+UI::Image* Backdrop(UI::Image* i) {
+    i->gameObject()->AddComponent<UI::LayoutElement>()->ignoreLayout = true;
+    return NoRaycast(i);
+}
+
 // A ring that fills clockwise from the top over a dark disc.
 UI::Image* Ring(UI::RectTransform* r, Color fill) {
     NoRaycast(UIBuild::AddImage(UIBuild::Stretch("Disc", r->transform()), Color::Hex(0x1D2B53, 0.85f),
@@ -122,13 +128,13 @@ void BuildCarOrderRow(Engine::GameObject& root) {
 void BuildCarOrderList(Engine::GameObject& root) {
     UI::RectTransform* r = FollowerRoot(root, {214, 80}, {0.5f, 0});
     auto* list = root.AddComponent<UIMultiRequirement>();
-    NoRaycast(UIBuild::AddImage(UIBuild::Stretch("Shadow", r->transform(), -3), Color(0, 0, 0, 0.3f),
-                                UI::ImageShape::RoundedRectangle, 22))
+    Backdrop(UIBuild::AddImage(UIBuild::Stretch("Shadow", r->transform(), -3), Color(0, 0, 0, 0.3f),
+                               UI::ImageShape::RoundedRectangle, 22))
         ->softness = 6;
-    NoRaycast(UIBuild::AddImage(UIBuild::Stretch("Body", r->transform()), Color::Hex(0x1D2B53, 0.9f),
-                                UI::ImageShape::RoundedRectangle, 20));
-    NoRaycast(UIBuild::AddImage(UIBuild::Stretch("Rim", r->transform()), Color::Hex(0x2F9BFF),
-                                UI::ImageShape::RoundedRectangle, 20))
+    Backdrop(UIBuild::AddImage(UIBuild::Stretch("Body", r->transform()), Color::Hex(0x1D2B53, 0.9f),
+                               UI::ImageShape::RoundedRectangle, 20));
+    Backdrop(UIBuild::AddImage(UIBuild::Stretch("Rim", r->transform()), Color::Hex(0x2F9BFF),
+                               UI::ImageShape::RoundedRectangle, 20))
         ->borderWidth = 3;
     auto* layout = root.AddComponent<UI::VerticalLayoutGroup>();
     layout->padding = {12, 12, 10, 10};
@@ -190,8 +196,8 @@ void BuildPhoneOrder(Engine::GameObject& root) {
     NoRaycast(UIBuild::AddSprite(UIBuild::Rect("Phone", header->transform(), {0, 0.5f}, {30, 0}, {84, 84}),
                                  UI::SpriteNames::Phone));
     UI::Text* title =
-        UIBuild::AddText(UIBuild::Rect("Title", header->transform(), {0.5f, 0.5f}, {20, 0}, {360, 80}),
-                         "Car order", 56, Color::white(), 4);
+        UIBuild::AddText(UIBuild::Rect("Title", header->transform(), {0.5f, 0.5f}, {-6, 0}, {300, 80}),
+                         "Car order", 50, Color::white(), 4);
     title->raycastTarget = false;
 
     UI::RectTransform* close =

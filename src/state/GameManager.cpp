@@ -28,6 +28,7 @@ void GameManager::Start() {
 }
 
 void GameManager::LoadMap(int index) {
+    OnLeavingMap.Invoke();
     SetCurrentMapIndex(index);
     StartCoroutine(LoadingRoutine(index));
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "foundation/Singleton.h"
+#include "platform/core/Event.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Scene.h"
 #include "platform/tween/Tween.h"
@@ -16,6 +17,9 @@ public:
 
     // Stores the index, then loads that map's scene on this object.
     void LoadMap(int index);
+    // Raised by LoadMap before anything changes, while the map being left still plays: what saves
+    // only at quit saves here too.
+    static inline Engine::Event<> OnLeavingMap;
     void StartGamePlay();
     // A soft vibration when both the player's flag and the device setting allow it.
     void Vibrate();

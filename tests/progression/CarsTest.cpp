@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -77,14 +78,10 @@ protected:
         return c;
     }
 
-    static const PrefsValue* Stored(const std::string& key) {
-        static PrefsValue found;
+    static std::optional<PrefsValue> Stored(const std::string& key) {
         for (const PrefsEntry& e : PlayerPrefs::Store().Snapshot())
-            if (e.key == key) {
-                found = e.value;
-                return &found;
-            }
-        return nullptr;
+            if (e.key == key) return e.value;
+        return std::nullopt;
     }
 
     static constexpr const char* kId = "0123456789abcdef0123456789abcdef";
@@ -110,9 +107,9 @@ TEST_F(CarsTest, ParkedCarComesBackWithItsOrderAndWritesItsKeysAsTyped) {
     EXPECT_LT(car->StayingTimeRemaining(), 100.5f);
 
     Runtime::Get().Quit();
-    const PrefsValue* text = Stored(std::string("REQUIREMENTS") + kId);
-    const PrefsValue* staying = Stored(std::string("CAR_STAYING_TIME_REMAINING") + kId);
-    const PrefsValue* comeIn = Stored(std::string("CAR_COME_IN_TIME_REMAINING") + kId);
+    const std::optional<PrefsValue> text = Stored(std::string("REQUIREMENTS") + kId);
+    const std::optional<PrefsValue> staying = Stored(std::string("CAR_STAYING_TIME_REMAINING") + kId);
+    const std::optional<PrefsValue> comeIn = Stored(std::string("CAR_COME_IN_TIME_REMAINING") + kId);
     ASSERT_TRUE(text && staying && comeIn);
     ASSERT_TRUE(std::holds_alternative<std::string>(*text));
     EXPECT_EQ(std::get<std::string>(*text), order) << "the order's text round-trips byte for byte";
@@ -130,6 +127,8 @@ TEST_F(CarsTest, AbsentKeysMeanNoCarAndAnUnreadableOrderDropsTheCar) {
         std::string("REQUIREMENTS") + kId,
         "{\"Requirements\":[{\"ProductID\":9,\"CurrentQuantity\":1,\"TotalQuantity\":3}]}");
     PlayerPrefs::SetFloat(std::string("CAR_STAYING_TIME_REMAINING") + kId, 50.0f);
+    // The next car is far off, so what is seen is the load alone.
+    PlayerPrefs::SetFloat(std::string("CAR_COME_IN_TIME_REMAINING") + kId, 100.0f);
     CarCustomer* car = MakeCustomer();
     Frame();
     EXPECT_FALSE(car->IsStaying());
