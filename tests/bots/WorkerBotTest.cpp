@@ -200,6 +200,40 @@ TEST_F(WorkerBotTest, WithoutABinInTheMartAWorkerKeepsItsGoodsUntilOneIsThere) {
     EXPECT_TRUE(worker->GetStateMachine()->IsIn<CollectingState>());
 }
 
+TEST_F(WorkerBotTest, AWorkerSlotPointPlacesWhereWorkersStand) {
+    Build(Mart() + R"(,
+        {"name": "bin", "kind": "RecyleBin", "position": [8, 0, 0]},
+        {"name": "crate_slot", "kind": "WorkerSlot", "position": [-6, 0, -4], "yaw": 90, "params": {"station": "crate"}},
+        {"name": "oven_in", "kind": "WorkerSlot", "position": [9, 0, -8], "params": {"station": "oven", "tray": "input0"}},
+        {"name": "bin_slot", "kind": "WorkerSlot", "position": [8, 0, 2], "params": {"station": "bin"}})");
+    auto near = [](Transform* t, Vector3 at) { return t && Vector3::Distance(t->position(), at) < 1e-3f; };
+    EXPECT_TRUE(near(PlaceOf(ContainerOf("crate"))->WorkerSlot(), {-6, 0, -4}));
+    auto* input = GameObject::Find("oven")->transform()->Find("Input0")->gameObject();
+    EXPECT_TRUE(near(input->GetComponent<ProductWorkPlace>()->WorkerSlot(), {9, 0, -8}));
+    EXPECT_FALSE(near(PlaceOf(ContainerOf("oven"))->WorkerSlot(), {9, 0, -8})) << "the output keeps its own";
+    auto* mart = GameObject::Find("mart")->GetComponent<MartManager>();
+    ASSERT_NE(mart->FindNearestRecyleBin(), nullptr);
+    EXPECT_TRUE(near(mart->FindNearestRecyleBin()->WorkerSlot(), {8, 0, 2}));
+
+    // One slot per tray; a slot names a station that has one.
+    for (
+        const std::string& extra :
+        {std::string(
+             R"({"name": "again", "kind": "WorkerSlot", "position": [-6, 0, -3], "params": {"station": "crate"}})"),
+         std::string(
+             R"({"name": "odd", "kind": "WorkerSlot", "position": [0, 0, 0], "params": {"station": "oven"}})"),
+         std::string(
+             R"({"name": "odd", "kind": "WorkerSlot", "position": [0, 0, 0], "params": {"station": "mart"}})")}) {
+        SCOPED_TRACE(extra);
+        EXPECT_THROW(
+            BuildMap(Map(
+                Mart() +
+                R"(, {"name": "crate_slot", "kind": "WorkerSlot", "position": [-6, 0, -4], "params": {"station": "crate"}}, )" +
+                extra)),
+            MapError);
+    }
+}
+
 TEST_F(WorkerBotTest, GroupsAndWorkersMustNameWhatTheyServe) {
     const std::string group = R"({"name": "crew", "kind": "WorkerGroup", "position": [0, 0, 0], "params": )";
     const std::string worker = R"({"name": "hand", "kind": "Worker", "position": [0, 0, 0], "params": )";
