@@ -7,6 +7,7 @@
 
 #include "audio/AudioManager.h"
 #include "autoplay/StickWalker.h"
+#include "characters/Character.h"
 #include "characters/Player.h"
 #include "characters/StackCollector.h"
 #include "platform/audio/AudioSourceComponent.h"
@@ -424,14 +425,16 @@ bool ScenarioRunner::Expect(const ScenarioStep& step) {
                 } else {
                     auto* container = go->GetComponent<ProductContainer>();
                     if (!container) container = go->GetComponentInChildren<ProductContainer>(true);
-                    // A car's load bed or a character's stack counts what it carries.
-                    auto* stack = container ? nullptr : go->GetComponentInChildren<StackCollector>(true);
+                    // A character counts what it carries; a car's load bed what is on it.
+                    auto* character = container ? nullptr : go->GetComponent<Character>();
+                    StackCollector* carried = character ? character->Collector() : nullptr;
+                    if (!container && !carried) carried = go->GetComponentInChildren<StackCollector>(true);
                     if (container)
                         found = container->ProductCount();
-                    else if (stack)
-                        found = stack->Count();
+                    else if (carried)
+                        found = carried->Count();
                     else
-                        problem = "\"" + check.name + "\" holds no container or stack";
+                        problem = "\"" + check.name + "\" holds no container and carries nothing";
                 }
                 break;
             }
