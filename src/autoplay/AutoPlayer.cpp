@@ -257,6 +257,9 @@ AutoPlayer::Choice AutoPlayer::Decide(const GameObject* fetchedFor) const {
         if (z->CoinToBuy() <= coin && (!zone || z->CoinToBuy() < zone->CoinToBuy())) zone = z;
     if (zone) return {Job::Buy, zone->gameObject()};
 
+    // Now and then a visit to the ATM, when adverts may be watched.
+    if (Choice atm = DecideAtm(); atm.job != Job::None) return atm;
+
     // The cheapest zone still out of reach tells whether a heap is worth the walk now.
     int nextPrice = std::numeric_limits<int>::max();
     for (BuyZone* z : view.zones) nextPrice = std::min(nextPrice, z->CoinToBuy());
@@ -317,8 +320,6 @@ AutoPlayer::Choice AutoPlayer::Decide(const GameObject* fetchedFor) const {
 
     // A full stack nothing takes now: clear it so the next fetch can start.
     if (!stack->CanCollect() && bin) return {Job::Trash, view.bins.front()->gameObject()};
-
-    if (Choice atm = DecideAtm(); atm.job != Job::None) return atm;
 
     // Nothing to do: wait behind the first desk, where the next customer will come.
     for (CashierDesk* d : view.desks)
@@ -589,14 +590,17 @@ void AutoPlayer::TickCars(float dt) {
         pressing = nullptr;
         return;
     }
+    if (!ParkedCar(seen->cars)) triedTripled = false;
     if (job != Job::Deliver || !place) return;
     auto* car = place->GetComponent<CarCustomer>();
     if (!car || !car->IsStaying() || car->IsLeaving() ||
         !ProductRequirementHelper::IsMeetRequirements(car->Requirements()))
         return;
-    Engine::UI::Button* button = OrderScreenButton(useAdverts);
+    // The tripled collect once per car: an advert that did not play leaves the plain one.
+    Engine::UI::Button* button = OrderScreenButton(useAdverts && !triedTripled);
     if (!button) button = OrderScreenButton(false);
     if (!button) return;
+    if (useAdverts && !triedTripled && button == OrderScreenButton(true)) triedTripled = true;
     Engine::Vector3 corners[4];
     button->GetComponent<Engine::UI::RectTransform>()->GetWorldCorners(corners);
     events.QueuePointerDown(kPointer,

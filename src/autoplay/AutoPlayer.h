@@ -79,5 +79,6 @@ private:
     int jobCount = 0;
     bool useAdverts = false;
     float sinceAtm = 0;                        // game seconds since the ATM was last used
+    bool triedTripled = false;                 // the parked car's tripled collect was pressed
     Engine::Ref<Engine::GameObject> pressing;  // a button pressed this frame, released the next
 };
