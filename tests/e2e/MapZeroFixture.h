@@ -205,6 +205,28 @@ public:
         return go->transform()->position();
     }
     static Vector3 TradeSpot(Engine::Component* c) { return TradeSpot(c->gameObject()); }
+    // The walkable point of a trading area on the side facing `from`, just inside its edge: the
+    // point nearest the area's centre may lie beyond the station's body, across from the walk.
+    static Vector3 TradeSpotFrom(Engine::Component* c, Vector3 from) {
+        std::vector<Engine::Collider*> colliders;
+        c->gameObject()->GetComponents<Engine::Collider>(colliders);
+        for (Engine::Collider* col : colliders)
+            if (col->isTrigger) {
+                const auto b = col->bounds();
+                Vector3 at = b.center();
+                const Vector3 d = from - at;
+                if (std::fabs(d.z) >= std::fabs(d.x))
+                    at.z += (d.z < 0 ? -1.0f : 1.0f) * std::max(0.0f, b.size().z * 0.5f - 0.35f);
+                else
+                    at.x += (d.x < 0 ? -1.0f : 1.0f) * std::max(0.0f, b.size().x * 0.5f - 0.35f);
+                Engine::NavHit hit;
+                EXPECT_TRUE(Engine::NavMesh::SamplePosition({at.x, 0, at.z}, 3, &hit))
+                    << c->gameObject()->name();
+                return hit.position;
+            }
+        ADD_FAILURE() << c->gameObject()->name() << " has no trigger";
+        return c->transform()->position();
+    }
 
     static Player* GetPlayer() {
         MartManager* mart = ServiceLocator::Instance()->GetService<MartManager>(false);

@@ -88,7 +88,7 @@ TEST_F(MapZeroTest, GoodsRunFromTheCratesThroughTheJuicerToTheShelvesAndTheBin) 
 
     // 2. The apples into the juicer, which turns each into a juice on its output tray.
     const Vector3 southOfJuicer{0.5f, 0, -6.2f};
-    ASSERT_TRUE(WalkThrough({{0, 0, -5.2f}, {6.33f, 0, -5.2f}, TradeSpot(juicerIn)}));
+    ASSERT_TRUE(WalkThrough({{0, 0, -5.2f}, {6.33f, 0, -5.2f}, TradeSpotFrom(juicerIn, {6.33f, 0, -5.2f})}));
     ASSERT_TRUE(RunUntil([&] { return StackCount() == 0; }, 2))
         << "the juicer's input took " << 3 - StackCount() << " of 3";
     EXPECT_LE(juicerIn->ProductCount(), 3);
@@ -106,7 +106,8 @@ TEST_F(MapZeroTest, GoodsRunFromTheCratesThroughTheJuicerToTheShelvesAndTheBin) 
     {
         TradeWatch watch(juiceShelf);
         each = std::ref(watch);
-        ASSERT_TRUE(WalkThrough({{5.6f, 0, -1.5f}, {5.6f, 0, 6.2f}, TradeSpot(juiceShelf)}));
+        ASSERT_TRUE(
+            WalkThrough({{5.6f, 0, -1.5f}, {5.6f, 0, 6.2f}, TradeSpotFrom(juiceShelf, {5.6f, 0, 6.2f})}));
         EXPECT_TRUE(RunUntil([&] { return StackCount() == 0; }, 2));
         each = nullptr;
         EXPECT_EQ(watch.trades, 3);
@@ -118,7 +119,7 @@ TEST_F(MapZeroTest, GoodsRunFromTheCratesThroughTheJuicerToTheShelvesAndTheBin) 
     ASSERT_TRUE(WalkThrough({{0, 0, 5}, {0, 0, -1.5f}}));
     takeFrom(milkCrate, {TradeSpot(milkCrate)}, 3, byCrates);
     EXPECT_EQ(Stack()->CountOf(kMilk), 3);
-    ASSERT_TRUE(WalkThrough({{-1.2f, 0, 0}, {-1.2f, 0, 5}, TradeSpot(appleShelf)}));
+    ASSERT_TRUE(WalkThrough({{-1.2f, 0, 0}, {-1.2f, 0, 5}, TradeSpotFrom(appleShelf, {-4.5f, 0, 5})}));
     RunFor(1);
     EXPECT_EQ(StackCount(), 3);
     EXPECT_EQ(appleShelf->ProductCount(), 0);
