@@ -6,6 +6,7 @@
 #include "app/SceneDefaults.h"
 #include "audio/AudioManager.h"
 #include "bots/BotKinds.h"
+#include "bots/ThiefKinds.h"
 #include "characters/PlayerTemplate.h"
 #include "characters/ProductCatalogue.h"
 #include "characters/ProductIcons.h"
@@ -19,6 +20,7 @@
 #include "platform/core/Template.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/PrefsStore.h"
+#include "progression/TutorialKinds.h"
 #include "services/ServicesSetup.h"
 #include "services/SplashScene.h"
 #include "state/CatalogueLoader.h"
@@ -31,7 +33,6 @@
 #include "stations/StationKinds.h"
 #include "ui/AdOverlayScreen.h"
 #include "ui/GUIController.h"
-#include "progression/TutorialKinds.h"
 #include "ui/GuiTemplates.h"
 #include "zones/ZoneKinds.h"
 
@@ -101,6 +102,7 @@ bool FirstScene::Open(const Options& options, std::unique_ptr<Engine::AudioDevic
     Maps::MapKinds::Clear();
     RegisterStationKinds(products);
     RegisterBotKinds();
+    RegisterThiefKinds();
     RegisterZoneKinds(products);
     TutorialKinds::Register();
 
