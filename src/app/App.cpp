@@ -9,6 +9,7 @@
 #include <iostream>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 #include "app/FirstScene.h"
 #include "app/RunRecorder.h"
@@ -16,7 +17,6 @@
 #include "app/ScenarioRunner.h"
 #include "autoplay/AutoPlayer.h"
 #include "platform/EngineSystems.h"
-#include "platform/outside/OutsideServices.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/DevMode.h"
 #include "platform/core/Log.h"
@@ -24,6 +24,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
+#include "platform/outside/OutsideServices.h"
 
 namespace Aisles {
 
@@ -34,8 +35,8 @@ std::string RunSummary::ToJson() const {
     char secs[32];
     std::snprintf(secs, sizeof secs, "%.3f", seconds);
     s << "{\"seconds\":" << secs << ",\"frames\":" << frames << ",\"map\":" << map << ",\"coin\":" << coin
-      << ",\"zonesBought\":" << zonesBought << ",\"customersServed\":" << customersServed << ",\"wallMs\":" << wallMs
-      << "}";
+      << ",\"zonesBought\":" << zonesBought << ",\"customersServed\":" << customersServed
+      << ",\"wallMs\":" << wallMs << "}";
     return s.str();
 }
 
@@ -47,7 +48,9 @@ struct Game::State {
     std::optional<RunSummary> atClose;
 };
 
-void Game::SetAudioDevice(std::unique_ptr<Engine::AudioDevice> device) { state->audioDevice = std::move(device); }
+void Game::SetAudioDevice(std::unique_ptr<Engine::AudioDevice> device) {
+    state->audioDevice = std::move(device);
+}
 
 Game::Game(Options options) : opts(std::move(options)), state(std::make_unique<State>()) {}
 
@@ -56,24 +59,6 @@ Game::~Game() {
     Engine::ResetEngineSystems();
     Engine::Runtime::Get().Reset();
 }
-
-namespace {
-// The save folder must exist (we create it) and take writes.
-bool PrepareSaveDir(const std::string& dir, std::string& error) {
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec || !fs::is_directory(dir)) {
-        error = "save folder '" + dir + "' cannot be created: " + (ec ? ec.message() : "not a folder");
-        return false;
-    }
-    if (access(dir.c_str(), W_OK | X_OK) != 0) {
-        error = "save folder '" + dir + "' is not writable";
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 std::string ResolveDataDir(const Options& o) {
     if (!o.dataDir.empty()) return o.dataDir;
@@ -94,7 +79,8 @@ bool Game::Start(std::string& error) {
     Engine::InstallEngineSystems();
     Engine::Log::SetLevel(opts.logLevel);
     std::string saveDir = opts.saveDir.empty() ? DefaultSaveDir() : opts.saveDir;
-    if (!PrepareSaveDir(saveDir, error)) return false;
+    // A save folder that cannot be made or written is the store's to report (it then plays on
+    // without saving) and the analytics file's to warn about.
     Engine::Paths::SetSaveDir(saveDir);
     std::string dataDir = ResolveDataDir(opts);
     if (!fs::is_directory(dataDir)) {
@@ -133,7 +119,9 @@ void Game::Quit() {
     state->scene.Close();
 }
 
-double Game::gameSeconds() const { return Engine::Time::timeAsDouble(); }
+double Game::gameSeconds() const {
+    return Engine::Time::timeAsDouble();
+}
 
 RunSummary Game::Summary() const {
     if (state->atClose) return *state->atClose;
@@ -151,9 +139,11 @@ int RunHeadless(Game& game) {
     double target = o.seconds.value_or(60.0);
     long frames = static_cast<long>(std::llround(target * 60.0));
     double realTime = 0;
+    auto start = std::chrono::steady_clock::now();
     for (long i = 0; i < frames; ++i) {
         realTime += dt;
         game.Tick(dt, realTime);
+        if (o.realTime) std::this_thread::sleep_until(start + std::chrono::duration<double>(realTime));
     }
     return 0;
 }
