@@ -235,6 +235,8 @@ const char* AutoPlayer::JobName(Job j) {
             return "atm";
         case Job::Travel:
             return "travel";
+        case Job::Chase:
+            return "chase";
     }
     return "?";
 }
@@ -388,6 +390,8 @@ bool AutoPlayer::Done(float stood) const {
         case Job::Atm:
         case Job::Travel:
             return DoneCars(stood);
+        case Job::Chase:
+            return true;
     }
     return true;
 }
@@ -419,6 +423,7 @@ void AutoPlayer::Tick(float dt) {
     }
     const Vector3 at = player->transform()->position();
     TickCars(dt);
+    if (HandleThief(player, surface->World().Mesh(), at, dt)) return;
     jobSeconds += dt;
     thinkSeconds += dt;
 

@@ -9,11 +9,16 @@
 //   away goods nothing takes. Car customers: deliver what a parked car's order still lacks, fetching
 //   it from a tray, and collect the reward once complete (tripled with an advert when adverts are
 //   allowed); the ATM when idle and adverts are allowed; the map car once the map is complete.
+// A thief running off with money comes before all of these (AutoPlayerThief.cpp): with the net out
+// nothing else can be traded, so it chases the thief when it can reach it before the way out and
+// otherwise waits where it stands; afterwards it steps out of any area it came into meanwhile
+// (such an area only trades once left and entered again).
 // It acts only through the virtual stick (StickWalker) and never writes the store or moves
 // anything itself. Decisions depend on the scene alone (objects in creation order, no clocks), so
 // a seed gives the same game every time.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "autoplay/StickWalker.h"
 #include "platform/core/Math.h"
@@ -21,11 +26,13 @@
 
 namespace Engine {
 class GameObject;
-}
+class NavMesh;
+}  // namespace Engine
+class Player;
 
 class AutoPlayer {
 public:
-    enum class Job { None, Serve, Buy, Collect, Stock, Pick, Trash, Wait, Deliver, Atm, Travel };
+    enum class Job { None, Serve, Buy, Collect, Stock, Pick, Trash, Wait, Chase, Deliver, Atm, Travel };
 
     // useAdverts: it may watch rewarded adverts (the ATM, the tripled car reward).
     explicit AutoPlayer(bool useAdverts = false);
@@ -67,6 +74,13 @@ private:
     bool Done(float standSeconds) const;
     void Begin(const Choice& choice);
 
+    // The thief's part: true when it steered this frame (chasing, waiting with the net, stepping
+    // out of an area that stayed dead), so the jobs wait.
+    bool HandleThief(Player* player, const Engine::NavMesh& mesh, Engine::Vector3 at, float dt);
+    // Where to walk to meet the running thief, if the player can get there before it is out.
+    bool InterceptPoint(Player* player, Engine::Vector3 at, Engine::Vector3& meet) const;
+    void NoteDeadAreas(Player* player);
+
     std::unique_ptr<Seen> seen;
     StickWalker walker;
     Job job = Job::None;
@@ -81,4 +95,7 @@ private:
     float sinceAtm = 0;                        // game seconds since the ATM was last used
     bool triedTripled = false;                 // the parked car's tripled collect was pressed
     Engine::Ref<Engine::GameObject> pressing;  // a button pressed this frame, released the next
+    // Thief handling.
+    bool netWasOut = false;
+    std::vector<Engine::Ref<Engine::GameObject>> deadAreas;  // entered with the net out, not left since
 };
