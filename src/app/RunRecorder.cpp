@@ -230,20 +230,20 @@ json RunRecorder::ToJson(const RunSummary& summary) const {
     json served = json::array();
     for (double t : customerTimes) served.push_back(Ms(t));
     report["customersServedAt"] = std::move(served);
-    json visits = json::array();
+    json carVisits = json::array();
     for (const CarVisit& v : cars) {
         json order = json::array();
         for (const CarLine& l : v.order)
             order.push_back({{"product", l.product}, {"wanted", l.wanted}, {"delivered", l.delivered}});
-        visits.push_back({{"arrival", Ms(v.arrival)},
-                          {"car", v.car},
-                          {"order", std::move(order)},
-                          {"left", v.left < 0 ? json(nullptr) : json(Ms(v.left))},
-                          {"complete", v.complete},
-                          {"paid", v.paid},
-                          {"timeLeft", v.timeLeft < 0 ? json(nullptr) : json(Ms(v.timeLeft))}});
+        carVisits.push_back({{"arrival", Ms(v.arrival)},
+                             {"car", v.car},
+                             {"order", std::move(order)},
+                             {"left", v.left < 0 ? json(nullptr) : json(Ms(v.left))},
+                             {"complete", v.complete},
+                             {"paid", v.paid},
+                             {"timeLeft", v.timeLeft < 0 ? json(nullptr) : json(Ms(v.timeLeft))}});
     }
-    report["cars"] = std::move(visits);
+    report["cars"] = std::move(carVisits);
     report["carOrdersServed"] = CarOrdersServed();
     report["moneyWarnings"] = moneyWarnings;
     json visits = json::array();

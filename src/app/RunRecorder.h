@@ -55,82 +55,83 @@ public:
         int paid = 0;
         double timeLeft = -1;
         bool complete = false;
-        // A thief's visit: when it came, the desk it went for, how many pieces it ran off with and
-        // how it ended ("caught", "escaped", or "running" when the game ended first).
-        struct Thief {
-            double time = 0;
-            std::string desk;
-            int pieces = 0;
-            std::string outcome = "running";
-            double stoleAt = -1;  // when it started running (-1: never had the pieces)
-            double endedAt = -1;
-        };
-
-        explicit RunRecorder(double sampleEvery = 10.0);
-        ~RunRecorder();
-        RunRecorder(const RunRecorder&) = delete;
-        RunRecorder& operator=(const RunRecorder&) = delete;
-
-        // Joins the frame loop of the game just started; samples at once.
-        void Attach();
-        // Takes a last sample and lets go; call before the game quits.
-        void Detach();
-
-        const std::vector<Sample>& Samples() const { return samples; }
-        const std::vector<Purchase>& Purchases() const { return purchases; }
-        const std::vector<double>& CustomerTimes() const { return customerTimes; }
-        const std::vector<double>& Restarts() const { return restarts; }
-        const std::vector<CarVisit>& Cars() const { return cars; }
-        // Visits whose every line was delivered.
-        int CarOrdersServed() const;
-        const std::vector<Thief>& Thieves() const { return thieves; }
-        int ThievesWith(std::string_view outcome) const;
-        int MoneyWarnings() const { return moneyWarnings; }
-        // Writes of the purse (every payment and every credit).
-        int PurseChanges() const { return purseChanges; }
-        // Seconds of game time since the first attach.
-        double Now() const;
-
-        nlohmann::ordered_json ToJson(const RunSummary& summary) const;
-        // The JSON report at `path` and its plot beside it (`path` with the extension .svg).
-        bool Write(const std::string& path, const RunSummary& summary, std::string& error) const;
-        static std::string PlotPathFor(const std::string& reportPath);
-
-    private:
-        void OnFrameEnd();
-        void WatchZones();
-        void TakeSample();
-        void OnCarArrived();
-        void OnCarPaid(CarCustomer& car, int reward);
-        void OnThiefSpawn(ThiefBot* thief);
-        void OnThiefRuns();
-        void OnThiefGone();
-        void ForgetThief();
-
-        double sampleEvery;
-        double nextSample = 0;
-        double timeOffset = 0;  // game time of the games before this one
-        bool attached = false;
-        bool everAttached = false;
-        int hook = 0;
-        const void* watchedScene = nullptr;
-        std::vector<int> watchedZones;  // instance ids of zones already listened to
-        Engine::Event<>::Token warningToken = 0;
-        Engine::Event<>::Token coinToken = 0;
-        uint64_t paidToken = 0;
-        uint64_t carInToken = 0, carPaidToken = 0;
-        std::vector<CarVisit> cars;
-        uint64_t thiefSpawnToken = 0;
-        Engine::Event<>::Token thiefRunsToken = 0;
-        Engine::Event<>::Token thiefGoneToken = 0;
-        Engine::Ref<ThiefBot> watchedThief;
-        std::vector<Sample> samples;
-        std::vector<Purchase> purchases;
-        std::vector<double> customerTimes;
-        std::vector<double> restarts;
-        std::vector<Thief> thieves;
-        int moneyWarnings = 0;
-        int purseChanges = 0;
     };
+    // A thief's visit: when it came, the desk it went for, how many pieces it ran off with and
+    // how it ended ("caught", "escaped", or "running" when the game ended first).
+    struct Thief {
+        double time = 0;
+        std::string desk;
+        int pieces = 0;
+        std::string outcome = "running";
+        double stoleAt = -1;  // when it started running (-1: never had the pieces)
+        double endedAt = -1;
+    };
+
+    explicit RunRecorder(double sampleEvery = 10.0);
+    ~RunRecorder();
+    RunRecorder(const RunRecorder&) = delete;
+    RunRecorder& operator=(const RunRecorder&) = delete;
+
+    // Joins the frame loop of the game just started; samples at once.
+    void Attach();
+    // Takes a last sample and lets go; call before the game quits.
+    void Detach();
+
+    const std::vector<Sample>& Samples() const { return samples; }
+    const std::vector<Purchase>& Purchases() const { return purchases; }
+    const std::vector<double>& CustomerTimes() const { return customerTimes; }
+    const std::vector<double>& Restarts() const { return restarts; }
+    const std::vector<CarVisit>& Cars() const { return cars; }
+    // Visits whose every line was delivered.
+    int CarOrdersServed() const;
+    const std::vector<Thief>& Thieves() const { return thieves; }
+    int ThievesWith(std::string_view outcome) const;
+    int MoneyWarnings() const { return moneyWarnings; }
+    // Writes of the purse (every payment and every credit).
+    int PurseChanges() const { return purseChanges; }
+    // Seconds of game time since the first attach.
+    double Now() const;
+
+    nlohmann::ordered_json ToJson(const RunSummary& summary) const;
+    // The JSON report at `path` and its plot beside it (`path` with the extension .svg).
+    bool Write(const std::string& path, const RunSummary& summary, std::string& error) const;
+    static std::string PlotPathFor(const std::string& reportPath);
+
+private:
+    void OnFrameEnd();
+    void WatchZones();
+    void TakeSample();
+    void OnCarArrived();
+    void OnCarPaid(CarCustomer& car, int reward);
+    void OnThiefSpawn(ThiefBot* thief);
+    void OnThiefRuns();
+    void OnThiefGone();
+    void ForgetThief();
+
+    double sampleEvery;
+    double nextSample = 0;
+    double timeOffset = 0;  // game time of the games before this one
+    bool attached = false;
+    bool everAttached = false;
+    int hook = 0;
+    const void* watchedScene = nullptr;
+    std::vector<int> watchedZones;  // instance ids of zones already listened to
+    Engine::Event<>::Token warningToken = 0;
+    Engine::Event<>::Token coinToken = 0;
+    uint64_t paidToken = 0;
+    uint64_t carInToken = 0, carPaidToken = 0;
+    std::vector<CarVisit> cars;
+    uint64_t thiefSpawnToken = 0;
+    Engine::Event<>::Token thiefRunsToken = 0;
+    Engine::Event<>::Token thiefGoneToken = 0;
+    Engine::Ref<ThiefBot> watchedThief;
+    std::vector<Sample> samples;
+    std::vector<Purchase> purchases;
+    std::vector<double> customerTimes;
+    std::vector<double> restarts;
+    std::vector<Thief> thieves;
+    int moneyWarnings = 0;
+    int purseChanges = 0;
+};
 
 }  // namespace Aisles
