@@ -24,6 +24,7 @@
 #include "state/CatalogueLoader.h"
 #include "state/DataManager.h"
 #include "state/GameManager.h"
+#include "state/PlayerSaveKeys.h"
 #include "state/map/MapFile.h"
 #include "state/map/MapKinds.h"
 #include "state/map/MapNavigation.h"
@@ -168,7 +169,12 @@ bool FirstScene::Open(const Options& options, std::unique_ptr<Engine::AudioDevic
         GameManager::Ins()->SetCurrentMapIndex(*options.map);
     } else if (int stored = GameManager::Ins()->CurrentMapIndex(); stored < 0 || stored >= mapCount) {
         // A damaged store must not strand the player on a map that does not exist.
-        Engine::Log::Warn("Stored map {} does not exist; starting on map 0", stored);
+        Engine::Log::Warn("Stored {} = {} is not a map; starting on map 0", PlayerSaveKeys::CURRENT_MAP, stored);
+        GameManager::Ins()->SetCurrentMapIndex(0);
+    } else if (stored != 0 && !std::filesystem::exists(Maps::MapFilePath(stored, Engine::Paths::DataDir()))) {
+        // A map the catalogue knows but this data folder has no file for would be an empty stage.
+        Engine::Log::Warn("Stored {} = {} names a map with no file ({}); starting on map 0",
+                          PlayerSaveKeys::CURRENT_MAP, stored, Maps::MapFilePath(stored, Engine::Paths::DataDir()));
         GameManager::Ins()->SetCurrentMapIndex(0);
     }
 
