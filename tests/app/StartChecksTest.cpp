@@ -158,13 +158,19 @@ TEST_F(MapChecksTest, ABrokenMapIsRefusedBeforeAnythingIsBuiltNamingTheEntryAndT
          R"("customers": kind: customers need at least one CustomerExit entry)"},
         {"no shelves",
          [](ojson& m) {
-             Remove(m, [](const ojson& e) {
-                 return e["kind"] == "StoreShelf" || e["kind"] == "CustomerSlot" ||
-                        (e["kind"] == "ProductSlot" && e["params"]["station"].get<std::string>().rfind("shelf", 0) == 0);
-             });
-             Entry(m, "apple_crate")["params"].erase("tutorial");
+             // Only what customers need besides shelves.
+             ojson kept = ojson::array();
+             for (const ojson& e : m["entries"])
+                 for (const char* kind : {"Mart", "CashierDesk", "CustomerManager", "CustomerSpawn", "CustomerExit"})
+                     if (e["kind"] == kind && !e.contains("lockedBy")) kept.push_back(e);
+             m["entries"] = kept;
          },
          R"("customers": kind: customers need at least one StoreShelf entry)"},
+        {"a worker of a missing group", [](ojson& m) { Entry(m, "shelf_worker")["params"]["group"] = "crew_9"; },
+         R"("shelf_worker": params: group: no entry is named "crew_9")"},
+        {"a group stocking a missing shelf",
+         [](ojson& m) { Entry(m, "crew_shelves")["params"]["stations"] = {"shelf_nowhere"}; },
+         R"("crew_shelves": params: stations: no entry is named "shelf_nowhere")"},
     };
     Maps::ValidateMap(Maps::ParseMap(shipped, "map0.json"));
     for (const Case& c : cases) {
