@@ -8,7 +8,9 @@
 
 namespace Aisles {
 namespace {
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Plain decimal only: digits with an optional fraction ("90", "2.5"); no sign, exponent, hex,
 // infinity or white space, so what is typed is what runs.
@@ -81,12 +83,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--seconds") {
             double d;
             if (!value(v) || !ParseSeconds(v, kMaxSeconds, d))
-                return fail("--seconds needs a plain decimal number of seconds from 0 to 1000000, not '" + v + "'");
+                return fail("--seconds needs a plain decimal number of seconds from 0 to 1000000, not '" + v +
+                            "'");
             o.seconds = d;
         } else if (a == "--at") {
             double d;
             if (!value(v) || !ParseSeconds(v, kMaxSeconds, d))
-                return fail("--at needs a game time in plain decimal seconds from 0 to 1000000, not '" + v + "'");
+                return fail("--at needs a game time in plain decimal seconds from 0 to 1000000, not '" + v +
+                            "'");
             o.screenshotAt = d;
         } else if (a == "--seed") {
             uint64_t s;
@@ -95,7 +99,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.seed = s;
         } else if (a == "--map") {
             int m;
-            if (!value(v) || !ParseWhole(v, kMaxMap, m)) return fail("--map needs a map number from 0 to 999, not '" + v + "'");
+            if (!value(v) || !ParseWhole(v, kMaxMap, m))
+                return fail("--map needs a map number from 0 to 999, not '" + v + "'");
             o.map = m;
         } else if (a == "--save-dir") {
             if (!value(o.saveDir) || o.saveDir.empty()) return fail("--save-dir needs a folder");
@@ -110,7 +115,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--screenshot") {
             if (!value(o.screenshot) || o.screenshot.empty()) return fail("--screenshot needs a file");
         } else if (a == "--log-level") {
-            if (!value(o.logLevel)) return fail("--log-level needs one of trace, debug, info, warn, error, off");
+            if (!value(o.logLevel))
+                return fail("--log-level needs one of trace, debug, info, warn, error, off");
             static const char* levels[] = {"trace", "debug", "info", "warn", "error", "off"};
             bool known = false;
             for (const char* l : levels) known = known || o.logLevel == l;
@@ -119,12 +125,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return fail("unknown option: " + a);
         }
     }
-    if (!o.screenshot.empty() && !o.screenshotAt) return fail("--screenshot needs --at S (the game time to capture)");
+    if (!o.screenshot.empty() && !o.screenshotAt)
+        return fail("--screenshot needs --at S (the game time to capture)");
     if (o.screenshotAt && o.screenshot.empty()) return fail("--at needs --screenshot FILE");
     if (!o.screenshot.empty() && o.headless) return fail("--screenshot needs a window; drop --headless");
     if (!o.scenario.empty()) {
         // Its presets are written into the store, so it never runs on the player's own save.
-        if (o.saveDir.empty()) return fail("--scenario needs --save-dir DIR (its presets go into that store)");
+        if (o.saveDir.empty())
+            return fail("--scenario needs --save-dir DIR (its presets go into that store)");
         if (o.seconds) return fail("--scenario runs as long as its steps; drop --seconds");
         if (o.autoplay) return fail("--scenario and --autoplay both steer the player; choose one");
     }

@@ -19,6 +19,7 @@
 #include "platform/core/Template.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/PrefsStore.h"
+#include "progression/TutorialKinds.h"
 #include "services/ServicesSetup.h"
 #include "services/SplashScene.h"
 #include "state/CatalogueLoader.h"
@@ -32,7 +33,6 @@
 #include "stations/StationKinds.h"
 #include "ui/AdOverlayScreen.h"
 #include "ui/GUIController.h"
-#include "progression/TutorialKinds.h"
 #include "ui/GuiTemplates.h"
 #include "zones/ZoneKinds.h"
 
@@ -169,12 +169,14 @@ bool FirstScene::Open(const Options& options, std::unique_ptr<Engine::AudioDevic
         GameManager::Ins()->SetCurrentMapIndex(*options.map);
     } else if (int stored = GameManager::Ins()->CurrentMapIndex(); stored < 0 || stored >= mapCount) {
         // A damaged store must not strand the player on a map that does not exist.
-        Engine::Log::Warn("Stored {} = {} is not a map; starting on map 0", PlayerSaveKeys::CURRENT_MAP, stored);
+        Engine::Log::Warn("Stored {} = {} is not a map; starting on map 0", PlayerSaveKeys::CURRENT_MAP,
+                          stored);
         GameManager::Ins()->SetCurrentMapIndex(0);
     } else if (stored != 0 && !std::filesystem::exists(Maps::MapFilePath(stored, Engine::Paths::DataDir()))) {
         // A map the catalogue knows but this data folder has no file for would be an empty stage.
         Engine::Log::Warn("Stored {} = {} names a map with no file ({}); starting on map 0",
-                          PlayerSaveKeys::CURRENT_MAP, stored, Maps::MapFilePath(stored, Engine::Paths::DataDir()));
+                          PlayerSaveKeys::CURRENT_MAP, stored,
+                          Maps::MapFilePath(stored, Engine::Paths::DataDir()));
         GameManager::Ins()->SetCurrentMapIndex(0);
     }
 

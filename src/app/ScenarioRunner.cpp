@@ -229,7 +229,8 @@ bool ScenarioRunner::StartGame() {
         game.reset();
         // The scenario's own map was copied in as map N: a problem in it is the scenario's mistake,
         // told with the file the author wrote.
-        if (!scenario.mapFile.empty() && error.rfind(Maps::MapFilePath(scenario.map, options.dataDir), 0) == 0) {
+        if (!scenario.mapFile.empty() &&
+            error.rfind(Maps::MapFilePath(scenario.map, options.dataDir), 0) == 0) {
             malformed = true;
             error = AsAuthored(error, options.dataDir);
         }

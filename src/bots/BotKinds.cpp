@@ -174,7 +174,8 @@ void CheckCashier(const MapEntry&, const Fields& p, const Maps::MapDefinition& m
     const std::string deskName = p.String("desk");
     const MapEntry* desk = map.Find(deskName);
     if (!desk) p.Fail("desk", "no entry is named \"" + deskName + "\"");
-    if (desk->kind != "CashierDesk") p.Fail("desk", "\"" + deskName + "\" is a " + desk->kind + ", not a CashierDesk");
+    if (desk->kind != "CashierDesk")
+        p.Fail("desk", "\"" + deskName + "\" is a " + desk->kind + ", not a CashierDesk");
 }
 
 // Customers walk in from a spawn, shop at shelves, pay at a desk and leave by an exit: a map with
@@ -185,7 +186,8 @@ void CheckCustomerLoop(const Maps::MapDefinition& map) {
     for (const MapEntry& e : map.entries) {
         ++counts[e.kind];
         if (e.kind == "CustomerManager" && manager)
-            throw MapError(e.where + ": kind: a map has one CustomerManager, \"" + manager->name + "\" is the first");
+            throw MapError(e.where + ": kind: a map has one CustomerManager, \"" + manager->name +
+                           "\" is the first");
         if (e.kind == "CustomerManager") manager = &e;
     }
     if (!manager) return;
@@ -316,7 +318,8 @@ void CheckWorkerLinks(const MapEntry&, const Fields& p, const Maps::MapDefinitio
     const std::string group = ReadWorker(p).group;
     const MapEntry* entry = map.Find(group);
     if (!entry) p.Fail("group", "no entry is named \"" + group + "\"");
-    if (entry->kind != kGroupKind) p.Fail("group", "\"" + group + "\" is a " + entry->kind + ", not a " + kGroupKind);
+    if (entry->kind != kGroupKind)
+        p.Fail("group", "\"" + group + "\" is a " + entry->kind + ", not a " + kGroupKind);
 }
 
 void BuildWorker(const MapEntry& e, const Fields& p, GameObject& go, BuildContext& ctx) {
@@ -366,13 +369,13 @@ void RegisterBotKinds() {
     BotTemplates::RegisterCustomer();
     Maps::MapKinds::Register(
         {"CustomerManager", [](const MapEntry&, const Fields& p) { ReadManager(p); }, BuildManager, true});
-    Maps::MapKinds::Register(
-        {"Cashier", [](const MapEntry&, const Fields& p) { ReadCashier(p); }, BuildCashier, false, CheckCashier});
+    Maps::MapKinds::Register({"Cashier", [](const MapEntry&, const Fields& p) { ReadCashier(p); },
+                              BuildCashier, false, CheckCashier});
     Maps::MapKinds::AddMapCheck(CheckCustomerLoop);
-    Maps::MapKinds::Register(
-        {kGroupKind, [](const MapEntry&, const Fields& p) { ReadGroup(p); }, BuildGroup, false, CheckGroupLinks});
-    Maps::MapKinds::Register(
-        {"Worker", [](const MapEntry&, const Fields& p) { ReadWorker(p); }, BuildWorker, false, CheckWorkerLinks});
+    Maps::MapKinds::Register({kGroupKind, [](const MapEntry&, const Fields& p) { ReadGroup(p); }, BuildGroup,
+                              false, CheckGroupLinks});
+    Maps::MapKinds::Register({"Worker", [](const MapEntry&, const Fields& p) { ReadWorker(p); }, BuildWorker,
+                              false, CheckWorkerLinks});
     RegisterPoint("CustomerSpawn", Color(0.3f, 0.8f, 0.3f, 0.35f));
     RegisterPoint("CustomerExit", Color(0.9f, 0.3f, 0.3f, 0.35f));
 }

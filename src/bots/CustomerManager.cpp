@@ -1,6 +1,7 @@
 #include "bots/CustomerManager.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -212,15 +213,20 @@ void CustomerManager::Load() {
         Log::Error("CustomerManager: {} holds no customer list; nothing restored", key);
         return;
     }
-    // No more customers come back than the map could ever have walking at once.
-    const size_t limit = maxCustomerByUsedCoin.size() + 1;
-    if (root["Datas"].size() > limit)
-        Log::Warn("CustomerManager: {} holds {} customers, more than the {} the map allows; the rest are dropped",
-                  key, root["Datas"].size(), limit);
+    // No more customers come back than the map could ever have walking at once (a manager
+    // without thresholds, which spawns none itself, keeps a fixed bound).
+    const int allowed = MaxCustomerFor(maxCustomerByUsedCoin, INT_MAX);
+    const int limit = allowed > 0 ? allowed : kMaxRestoredCustomers;
     int index = 0;
     for (const Json& entry : root["Datas"]) {
-        if (static_cast<size_t>(index) >= limit) break;
         const int record = index++;
+        if (numOfCustomer >= limit) {
+            Log::Warn(
+                "CustomerManager: {} holds {} customers, more than the {} the map allows; the rest are "
+                "dropped",
+                key, root["Datas"].size(), limit);
+            break;
+        }
         CustomerStateData data;
         if (!JsonUtility::TryFromJson(JsonUtility::Dump(entry), data, key)) {
             Log::Error("CustomerManager: customer {} of {} cannot be read; skipped", record, key);
@@ -263,9 +269,10 @@ void CustomerManager::BoundOrders(ProductRequirementList& orders, int record, co
         const int total = std::clamp(line.TotalQuantity, 1, kMaxUnits);
         const int current = std::clamp(line.CurrentQuantity, 0, total);
         if (total == line.TotalQuantity && current == line.CurrentQuantity) continue;
-        Log::Warn("CustomerManager: customer {} of {}, line {}: CurrentQuantity {} / TotalQuantity {} is out of "
-                  "range; using {} / {}",
-                  record, key, i, line.CurrentQuantity, line.TotalQuantity, current, total);
+        Log::Warn(
+            "CustomerManager: customer {} of {}, line {}: CurrentQuantity {} / TotalQuantity {} is out of "
+            "range; using {} / {}",
+            record, key, i, line.CurrentQuantity, line.TotalQuantity, current, total);
         line.TotalQuantity = total;
         line.CurrentQuantity = current;
     }
@@ -278,8 +285,8 @@ Vector3 CustomerManager::RestoredVector(const std::string& text, const char* wha
     if (v && std::fabs(v->x) <= kMaxCoordinate && std::fabs(v->y) <= kMaxCoordinate &&
         std::fabs(v->z) <= kMaxCoordinate)
         return *v;
-    Log::Warn("CustomerManager: customer {} of {}: {} \"{}\" is not a place on the map; using ({}, {}, {})", record,
-              key, what, text.substr(0, 64), fallback.x, fallback.y, fallback.z);
+    Log::Warn("CustomerManager: customer {} of {}: {} \"{}\" is not a place on the map; using ({}, {}, {})",
+              record, key, what, text.substr(0, 64), fallback.x, fallback.y, fallback.z);
     return fallback;
 }
 

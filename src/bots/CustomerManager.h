@@ -97,6 +97,8 @@ public:
     static constexpr float kRestoreSnapDistance = 5.0f;
     // The largest coordinate a stored position may have (map floors lie within it).
     static constexpr float kMaxCoordinate = 10000.0f;
+    // Customers restored by a manager with no thresholds at most.
+    static constexpr int kMaxRestoredCustomers = 64;
 
 private:
     // Where a customer with no readable stored position comes back: the first spawn point.

@@ -14,8 +14,9 @@ bool AdsSettingJson::TryParse(std::string_view text, AdsSetting& out, std::strin
     Json json;
     std::string error;
     if (!Engine::ParseBounded(text, json, error)) {
-        Engine::Log::Warn("Ads settings from {} are not JSON ({} characters, at {}); the settings in force are kept",
-                          source, text.size(), error.substr(0, error.find(": ")));
+        Engine::Log::Warn(
+            "Ads settings from {} are not JSON ({} characters, at {}); the settings in force are kept",
+            source, text.size(), error.substr(0, error.find(": ")));
         return false;
     }
     try {

@@ -63,7 +63,8 @@ struct CataloguePath {
         bool inRange = false;
         if (v.is_number_unsigned()) {
             const uint64_t u = v.get<uint64_t>();
-            inRange = max >= 0 && u <= static_cast<uint64_t>(max) && (min <= 0 || u >= static_cast<uint64_t>(min));
+            inRange =
+                max >= 0 && u <= static_cast<uint64_t>(max) && (min <= 0 || u >= static_cast<uint64_t>(min));
         } else {
             const int64_t s = v.get<int64_t>();
             inRange = s >= min && s <= max;

@@ -24,11 +24,12 @@ void DataManager::ClampStoredValues() {
     constexpr int kMax = CoinMath::kMax;
     // Purses and counters only grow from zero; a level never passes the last one authored. A
     // map's progress is brought under its zone count by the map's own mart.
-    for (const char* key : {PlayerSaveKeys::COIN, PlayerSaveKeys::TOTAL_COIN_EARN, PlayerSaveKeys::NUM_SHOW_INTER})
+    for (const char* key :
+         {PlayerSaveKeys::COIN, PlayerSaveKeys::TOTAL_COIN_EARN, PlayerSaveKeys::NUM_SHOW_INTER})
         ClampInt(key, 0, kMax);
     for (int map = 0; map < MapCount(); ++map) {
-        for (const char* key : {PlayerSaveKeys::MAP_COIN_EARNED, PlayerSaveKeys::MAP_COIN_USED,
-                                PlayerSaveKeys::MAP_PROGRESS})
+        for (const char* key :
+             {PlayerSaveKeys::MAP_COIN_EARNED, PlayerSaveKeys::MAP_COIN_USED, PlayerSaveKeys::MAP_PROGRESS})
             ClampInt(SaveKey::Of(key, map), 0, kMax);
         for (const ListUpgradeDatas& tab : mapUpgradeDatas[static_cast<size_t>(map)].Datas)
             for (const auto& upgrade : tab.Datas)

@@ -25,8 +25,8 @@ Engine::Vector3 DynamicPositionProductContainer::CellOf(int index) const {
 int DynamicPositionProductContainer::RestorableCount(int savedCount, const std::string& key) const {
     int count = ProductContainer::RestorableCount(savedCount, key);
     if (count > kMaxCount) {
-        Engine::Log::Warn("{}: stored {} = {} is more than the {} a pile holds; restoring {}", gameObject()->name(),
-                          key, count, kMaxCount, kMaxCount);
+        Engine::Log::Warn("{}: stored {} = {} is more than the {} a pile holds; restoring {}",
+                          gameObject()->name(), key, count, kMaxCount, kMaxCount);
         return kMaxCount;
     }
     return count;

@@ -695,7 +695,8 @@ void CheckOneMart(const Maps::MapDefinition& map) {
     }
     if (marts == 0) throw MapError(map.file + ": entries: a map needs one Mart entry and has none");
     if (marts > 1)
-        throw MapError(first->where + ": kind: a map has one Mart entry, this one has " + std::to_string(marts));
+        throw MapError(first->where + ": kind: a map has one Mart entry, this one has " +
+                       std::to_string(marts));
 }
 
 void BuildMart(const MapEntry& e, const Fields& p, GameObject& go, BuildContext& ctx) {
@@ -795,8 +796,8 @@ void RegisterStationKinds(std::shared_ptr<const ProductCatalogue> catalogue) {
     using Maps::MapKinds;
     MapKinds::Register({"Mart", [](const MapEntry&, const Fields& p) { ReadMart(p); }, BuildMart, false});
     MapKinds::AddMapCheck(CheckOneMart);
-    MapKinds::Register({"ProductCreator", [](const MapEntry&, const Fields& p) { ReadCreator(p); }, BuildCreator,
-                        true, TutorialKinds::CheckFocusTarget});
+    MapKinds::Register({"ProductCreator", [](const MapEntry&, const Fields& p) { ReadCreator(p); },
+                        BuildCreator, true, TutorialKinds::CheckFocusTarget});
     MapKinds::Register({"ManufacturingMachine", [](const MapEntry&, const Fields& p) { ReadMachine(p); },
                         BuildMachine, true});
     MapKinds::Register(

@@ -143,7 +143,8 @@ void CheckZoneLinks(const MapEntry& e, const Fields& p, const Maps::MapDefinitio
     for (size_t i = 0; i < z.conditions.size(); ++i) {
         const std::string field = "params.conditions[" + std::to_string(i) + "]";
         const MapEntry* other = map.Find(z.conditions[i]);
-        if (!other) throw MapError(e.where + ": " + field + ": no entry is named \"" + z.conditions[i] + "\"");
+        if (!other)
+            throw MapError(e.where + ": " + field + ": no entry is named \"" + z.conditions[i] + "\"");
         if (other->kind != kZoneKind)
             throw MapError(e.where + ": " + field + ": \"" + z.conditions[i] + "\" is a " + other->kind +
                            ", not an UnlockFeatureZone");
@@ -198,7 +199,7 @@ void CheckZoneGraph(const Maps::MapDefinition& map) {
 
 void RegisterZoneKinds(std::shared_ptr<const ProductCatalogue> catalogue) {
     ZoneCatalogue() = std::move(catalogue);
-    Maps::MapKinds::Register({kZoneKind, [](const MapEntry& e, const Fields& p) { ReadZone(e, p); }, BuildZone,
-                              true, CheckZoneLinks});
+    Maps::MapKinds::Register({kZoneKind, [](const MapEntry& e, const Fields& p) { ReadZone(e, p); },
+                              BuildZone, true, CheckZoneLinks});
     Maps::MapKinds::AddMapCheck(CheckZoneGraph);
 }

@@ -5,8 +5,9 @@
 using namespace Aisles;
 
 TEST(CommandLine, ParsesEveryOption) {
-    auto r = ParseCommandLine({"--headless", "--seconds", "5", "--seed", "7", "--map", "2", "--save-dir", "/tmp/s",
-                               "--data-dir", "/tmp/d", "--log-level", "warn", "--dev", "--report", "r.json"});
+    auto r =
+        ParseCommandLine({"--headless", "--seconds", "5", "--seed", "7", "--map", "2", "--save-dir", "/tmp/s",
+                          "--data-dir", "/tmp/d", "--log-level", "warn", "--dev", "--report", "r.json"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_DOUBLE_EQ(*r.options.seconds, 5.0);
@@ -55,7 +56,8 @@ TEST(CommandLine, BadInputNamesTheOption) {
         {{"--map", "x"}, "--map"},
         // Plain decimals only, within the documented ranges: these once ran (1e308 as no frames at
         // all, 0x10 as 16).
-        {{"--seconds", "1e308"}, "--seconds needs a plain decimal number of seconds from 0 to 1000000, not '1e308'"},
+        {{"--seconds", "1e308"},
+         "--seconds needs a plain decimal number of seconds from 0 to 1000000, not '1e308'"},
         {{"--seconds", "1e9"}, "--seconds"},
         {{"--seconds", "0x10"}, "not '0x10'"},
         {{"--seconds", "1000000.5"}, "--seconds"},
@@ -81,7 +83,9 @@ TEST(CommandLine, BadInputNamesTheOption) {
     };
     for (const auto& c : cases) {
         auto r = ParseCommandLine(c.args);
-        EXPECT_FALSE(r.error.empty()) << "accepted args[0]=" << c.args[0] << " " << (c.args.size() > 1 ? c.args[1] : "");
-        EXPECT_NE(r.error.find(c.mentions), std::string::npos) << "args[0]=" << c.args[0] << " error=" << r.error;
+        EXPECT_FALSE(r.error.empty())
+            << "accepted args[0]=" << c.args[0] << " " << (c.args.size() > 1 ? c.args[1] : "");
+        EXPECT_NE(r.error.find(c.mentions), std::string::npos)
+            << "args[0]=" << c.args[0] << " error=" << r.error;
     }
 }

@@ -50,13 +50,13 @@ TEST(RunApp, ScenarioExitCodesTellPassFailAndMistake) {
         {"mistake", R"({"steps": [{"walk": 3}]})", 2},
         {"unreadable", "", 2},
         {"outside its folder", R"({"mapFile": "../../../../etc/passwd", "steps": [{"wait": 1}]})", 2},
-        {"a broken map",
-         R"({"mapFile": "broken.json", "steps": [{"wait": 1}]})", 2},
+        {"a broken map", R"({"mapFile": "broken.json", "steps": [{"wait": 1}]})", 2},
     };
     for (const Case& c : cases) {
         TempDir dir;
         fs::copy_file(shippedMap, dir.path / map);
-        std::ofstream(dir.path / "broken.json") << R"({"format": 1, "map": 0, "floor": {"min": [-5, -5], "max": [5, 5]},
+        std::ofstream(dir.path / "broken.json")
+            << R"({"format": 1, "map": 0, "floor": {"min": [-5, -5], "max": [5, 5]},
             "player": {"position": [0, 0, 0]}, "entries": [{"name": "m", "kind": "Mart", "position": [0, 0, 0]},
             {"name": "z", "kind": "UnlockFeatureZone", "id": "00000000000000000000000000000009",
              "position": [1, 0, 1], "params": {"price": 5, "conditions": ["nowhere"]}}]})";

@@ -61,11 +61,12 @@ struct DataFolder {
     explicit DataFolder(const std::string& map0) {
         const fs::path shipped = fs::path(AISLES_SOURCE_DIR) / "data";
         fs::create_directories(data / "maps");
-        for (const char* folder : {"catalogue", "settings"}) fs::create_directory_symlink(shipped / folder, data / folder);
+        for (const char* folder : {"catalogue", "settings"})
+            fs::create_directory_symlink(shipped / folder, data / folder);
         std::ofstream(data / "maps" / "map0.json") << map0;
     }
     RunResult Start(std::vector<std::string> more = {}) {
-        std::vector<std::string> args{"--headless", "--log-level", "off", "--seconds", "0",
+        std::vector<std::string> args{"--headless", "--log-level", "off",        "--seconds",  "0",
                                       "--data-dir", data.string(), "--save-dir", save.string()};
         args.insert(args.end(), more.begin(), more.end());
         return RunAisles(args);
@@ -133,23 +134,26 @@ TEST_F(MapChecksTest, ABrokenMapIsRefusedBeforeAnythingIsBuiltNamingTheEntryAndT
          R"("zone_juicer": params.conditions: the zones wait for each other in a loop)"},
         {"a missing desk", [](ojson& m) { Entry(m, "till_cashier")["params"]["desk"] = "till_9"; },
          R"("till_cashier": params: desk: no entry is named "till_9")"},
-        {"a desk that is a shelf", [](ojson& m) { Entry(m, "till_cashier")["params"]["desk"] = "shelf_milk"; },
+        {"a desk that is a shelf",
+         [](ojson& m) { Entry(m, "till_cashier")["params"]["desk"] = "shelf_milk"; },
          R"("till_cashier": params: desk: "shelf_milk" is a StoreShelf, not a CashierDesk)"},
         {"a missing tutorial target",
          [](ojson& m) { Entry(m, "apple_crate")["params"]["tutorial"]["target"] = "shelf_nowhere"; },
          R"("apple_crate": params: tutorial: target: no entry is named "shelf_nowhere")"},
         {"a slot of a missing station",
          [](ojson& m) {
-             m["entries"].push_back(
-                 {{"name", "slot_x"}, {"kind", "ProductSlot"}, {"position", {0, 0, 0}}, {"params", {{"station", "oven_9"}}}});
+             m["entries"].push_back({{"name", "slot_x"},
+                                     {"kind", "ProductSlot"},
+                                     {"position", {0, 0, 0}},
+                                     {"params", {{"station", "oven_9"}}}});
          },
          R"("slot_x": params: station: no entry is named "oven_9")"},
         {"lockedBy naming a shelf", [](ojson& m) { Entry(m, "juicer")["lockedBy"] = "shelf_milk"; },
          R"("juicer": lockedBy: "shelf_milk" is a StoreShelf, not an UnlockFeatureZone)"},
-        {"two entries sharing an id",
-         [](ojson& m) { Entry(m, "till_2")["id"] = Entry(m, "till")["id"]; },
+        {"two entries sharing an id", [](ojson& m) { Entry(m, "till_2")["id"] = Entry(m, "till")["id"]; },
          R"("till_2": id: is used by an earlier entry)"},
-        {"no entries", [](ojson& m) { m["entries"] = ojson::array(); }, "entries: must list at least one entry"},
+        {"no entries", [](ojson& m) { m["entries"] = ojson::array(); },
+         "entries: must list at least one entry"},
         {"empty thresholds", [](ojson& m) { Entry(m, "customers")["params"]["thresholds"] = ojson::array(); },
          R"("customers": params: thresholds: must list at least one amount of coins)"},
         {"no spawn", [](ojson& m) { Remove(m, [](const ojson& e) { return e["kind"] == "CustomerSpawn"; }); },
@@ -161,12 +165,14 @@ TEST_F(MapChecksTest, ABrokenMapIsRefusedBeforeAnythingIsBuiltNamingTheEntryAndT
              // Only what customers need besides shelves.
              ojson kept = ojson::array();
              for (const ojson& e : m["entries"])
-                 for (const char* kind : {"Mart", "CashierDesk", "CustomerManager", "CustomerSpawn", "CustomerExit"})
+                 for (const char* kind :
+                      {"Mart", "CashierDesk", "CustomerManager", "CustomerSpawn", "CustomerExit"})
                      if (e["kind"] == kind && !e.contains("lockedBy")) kept.push_back(e);
              m["entries"] = kept;
          },
          R"("customers": kind: customers need at least one StoreShelf entry)"},
-        {"a worker of a missing group", [](ojson& m) { Entry(m, "shelf_worker")["params"]["group"] = "crew_9"; },
+        {"a worker of a missing group",
+         [](ojson& m) { Entry(m, "shelf_worker")["params"]["group"] = "crew_9"; },
          R"("shelf_worker": params: group: no entry is named "crew_9")"},
         {"a group stocking a missing shelf",
          [](ojson& m) { Entry(m, "crew_shelves")["params"]["stations"] = {"shelf_nowhere"}; },
@@ -194,11 +200,14 @@ TEST(StartChecks, ABrokenMapStopsTheStartWithItsMessage) {
     Entry(map, "zone_juicer")["params"]["conditions"] = {"zone_juice_shelf"};
     DataFolder folder(map.dump(2));
     for (bool explicitMap : {false, true}) {
-        RunResult r = folder.Start(explicitMap ? std::vector<std::string>{"--map", "0"} : std::vector<std::string>{});
+        RunResult r =
+            folder.Start(explicitMap ? std::vector<std::string>{"--map", "0"} : std::vector<std::string>{});
         EXPECT_EQ(r.rc, 1) << r.err;
-        EXPECT_NE(r.err.find("aisles: " + (folder.data / "maps/map0.json").string() + ": entries["), std::string::npos)
+        EXPECT_NE(r.err.find("aisles: " + (folder.data / "maps/map0.json").string() + ": entries["),
+                  std::string::npos)
             << r.err;
-        EXPECT_NE(r.err.find(R"("zone_juicer": params.conditions: the zones wait for each other)"), std::string::npos)
+        EXPECT_NE(r.err.find(R"("zone_juicer": params.conditions: the zones wait for each other)"),
+                  std::string::npos)
             << r.err;
     }
 }
@@ -217,7 +226,8 @@ TEST(MapChecks, AMapTooDeepOrWithANumberOutOfRangeIsNamedToo) {
         std::string text;
         std::string message;
     } cases[] = {
-        {replaced("\"format\": 1", "\"format\": 1e999"), "not valid JSON: line 2, column 17: number out of range '1e999'"},
+        {replaced("\"format\": 1", "\"format\": 1e999"),
+         "not valid JSON: line 2, column 17: number out of range '1e999'"},
         {replaced("\"format\": 1", "\"format\": " + std::string(300000, '[') + std::string(300000, ']')),
          "not valid JSON: line 2, column 76: nested deeper than 64 levels"},
     };
@@ -235,8 +245,8 @@ TEST(StartChecks, AMapWithoutItsFileIsAUsageErrorWhenAskedForAndMapZeroWhenStore
     DataFolder folder(ReadText(fs::path(AISLES_SOURCE_DIR) / "data/maps/map0.json"));
     RunResult asked = folder.Start({"--map", "1"});
     EXPECT_EQ(asked.rc, 2);
-    EXPECT_NE(asked.err.find("--map 1: there is no such map (no file " + (folder.data / "maps/map1.json").string() +
-                             ")"),
+    EXPECT_NE(asked.err.find("--map 1: there is no such map (no file " +
+                             (folder.data / "maps/map1.json").string() + ")"),
               std::string::npos)
         << asked.err;
 

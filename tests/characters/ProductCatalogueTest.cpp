@@ -60,7 +60,8 @@ TEST(ProductCatalogueTest, ProblemsAreReportedWithTheFileAndTheEntry) {
         {R"({"products":[{"ID":1,"Price":1e999,"Template":"P/A","Primitive":"Box","Color":"#000000"}]})",
          "f.json: not valid JSON: line 1, column 34: number out of range '1e999'"},
         {R"({"products":[{"ID":1,"Price":1,"Template":"P/A","Primitive":"Box","Color":"#000000","x":)"
-         "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}]})",
+         "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]"
+         "]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}]})",
          "f.json: not valid JSON: line 1, column 150: nested deeper than 64 levels"},
         {R"({"products":[{"Price":2,"Template":"P/A","Primitive":"Box","Color":"#000000"}]})",
          "f.json: products[0]: missing field \"ID\""},

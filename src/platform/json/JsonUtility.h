@@ -147,7 +147,8 @@ private:
 template <typename BasicJson>
 bool ParseBounded(std::string_view text, BasicJson& out, std::string& error, size_t maxMembers = 0) {
     if (maxMembers == 0)
-        maxMembers = std::is_same_v<BasicJson, Json> ? kMaxOrderedMembers : std::numeric_limits<size_t>::max();
+        maxMembers =
+            std::is_same_v<BasicJson, Json> ? kMaxOrderedMembers : std::numeric_limits<size_t>::max();
     out = BasicJson();
     JsonDetail::BoundedSax<BasicJson> sax(out, maxMembers);
     bool ok = false;
@@ -165,7 +166,8 @@ bool ParseBounded(std::string_view text, BasicJson& out, std::string& error, siz
         error = JsonDetail::PlaceOf(text, JsonDetail::TooDeepAt(text)) + ": nested deeper than " +
                 std::to_string(kMaxJsonDepth) + " levels";
     } else {
-        error = JsonDetail::PlaceOf(text, sax.errorAt) + ": " + (sax.problem.empty() ? "not valid JSON" : sax.problem);
+        error = JsonDetail::PlaceOf(text, sax.errorAt) + ": " +
+                (sax.problem.empty() ? "not valid JSON" : sax.problem);
     }
     return false;
 }

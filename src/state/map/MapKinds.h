@@ -29,12 +29,15 @@ struct Kind {
     // Checks the entry's params (throw through Fields on a problem). Runs before anything is built.
     std::function<void(const MapEntry& entry, const Fields& params)> validate;
     // Builds the entry under `go`, an inactive object already placed at the entry's position.
-    std::function<void(const MapEntry& entry, const Fields& params, Engine::GameObject& go, BuildContext& ctx)> build;
+    std::function<void(const MapEntry& entry, const Fields& params, Engine::GameObject& go,
+                       BuildContext& ctx)>
+        build;
     // Kinds whose entries save state need a fixed identity.
     bool needsId = false;
     // Checks what the params name elsewhere in the map (entries, their kinds, their trays). Runs
     // after every entry passed `validate`, still before anything is built.
-    std::function<void(const MapEntry& entry, const Fields& params, const MapDefinition& map)> checkLinks = {};
+    std::function<void(const MapEntry& entry, const Fields& params, const MapDefinition& map)> checkLinks =
+        {};
 };
 
 // A rule over the whole map (how many entries of a kind, cycles between entries), registered by

@@ -224,7 +224,9 @@ TEST(JsonUtility, BadTextIsAnErrorNamingTheContextAndLeavesDefaults) {
 
 // Untrusted text of any depth or size is read without recursion; what cannot be read names its place.
 TEST(JsonUtility, ParseBoundedRefusesDeepNestingAndHugeNumbersNamingThePlace) {
-    auto nested = [](int depth) { return std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']'); };
+    auto nested = [](int depth) {
+        return std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']');
+    };
     struct Case {
         std::string text;
         const char* error;  // empty: reads

@@ -12,7 +12,8 @@ namespace {
 // {"values":{"k0":0,"k1":1,...}}
 std::string ManyKeys(size_t count) {
     std::string body = "{\"values\":{";
-    for (size_t i = 0; i < count; ++i) body += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
+    for (size_t i = 0; i < count; ++i)
+        body += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
     return body + "}}";
 }
 
@@ -121,7 +122,8 @@ TEST_F(LocalRemoteConfigTest, BadServerFilesAreRefusedNamingThePlace) {
     };
     const Case cases[] = {
         {"a number out of range", "{\"values\":{\"secret\":1e999}}", "JSON (27 bytes): line 1, column 25"},
-        {"nested 300,000 deep", "{\"values\":{\"secret\":" + std::string(300000, '[') + std::string(300000, ']') + "}}",
+        {"nested 300,000 deep",
+         "{\"values\":{\"secret\":" + std::string(300000, '[') + std::string(300000, ']') + "}}",
          "JSON (600022 bytes): line 1, column 83"},
         {"a broken literal", "{\"values\":{\"secret\":tru}}", "JSON (25 bytes): line 1, column 24"},
         // 100,000 keys once stalled start-up for 16 s: what is read is bounded, in bytes and in keys.
@@ -142,7 +144,8 @@ TEST_F(LocalRemoteConfigTest, BadServerFilesAreRefusedNamingThePlace) {
 
 TEST_F(LocalRemoteConfigTest, AServerFileOfAsManyKeysAsAllowedReadsWhole) {
     std::map<std::string, std::string> values;
-    ASSERT_TRUE(LocalRemoteConfig::ReadServerFile(Settings(ManyKeys(LocalRemoteConfig::kMaxKeys)).file, values));
+    ASSERT_TRUE(
+        LocalRemoteConfig::ReadServerFile(Settings(ManyKeys(LocalRemoteConfig::kMaxKeys)).file, values));
     EXPECT_EQ(values.size(), LocalRemoteConfig::kMaxKeys);
     EXPECT_EQ(values["k999"], "999");
 }
