@@ -39,6 +39,7 @@ bool ParseWhole(const std::string& s, T max, T& out) {
 std::string UsageText() {
     return "Usage: aisles [options]\n"
            "  --headless             no window or audio device; fixed 1/60 s frames, as fast as possible\n"
+            "  --real-time            with --headless: frames keep to the wall clock (60 a second)\n"
            "  --seconds N            stop after N seconds of game time, 0 to 1000000 (the quit path runs;\n"
            "                         headless default 60)\n"
            "  --seed N               seed every random draw, 0 to 18446744073709551615 (default 1)\n"
@@ -76,6 +77,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.help = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--real-time") {
+            o.realTime = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--dev") {
@@ -128,6 +131,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if (!o.screenshot.empty() && !o.screenshotAt)
         return fail("--screenshot needs --at S (the game time to capture)");
     if (o.screenshotAt && o.screenshot.empty()) return fail("--at needs --screenshot FILE");
+    if (o.realTime && !o.headless)
+        return fail("--real-time paces headless runs; a window already keeps to the clock");
     if (!o.screenshot.empty() && o.headless) return fail("--screenshot needs a window; drop --headless");
     if (!o.scenario.empty()) {
         // Its presets are written into the store, so it never runs on the player's own save.
