@@ -54,6 +54,15 @@ int MapIndexOfScene(const std::string& name) {
 }
 }  // namespace
 
+void RegisterMapKinds(const std::shared_ptr<const ProductCatalogue>& products) {
+    Maps::MapKinds::Clear();
+    RegisterStationKinds(products);
+    RegisterBotKinds();
+    RegisterThiefKinds();
+    RegisterZoneKinds(products);
+    TutorialKinds::Register();
+}
+
 struct FirstScene::Impl {
     Engine::PrefsStore store;
     bool open = false;
@@ -98,12 +107,7 @@ bool FirstScene::Open(const Options& options, std::unique_ptr<Engine::AudioDevic
     const Engine::Template* moneyTemplate = nullptr;
     for (const auto& kind : products->products)
         if (kind->IsMoney) moneyTemplate = Engine::Templates::Find(kind->templateName);
-    Maps::MapKinds::Clear();
-    RegisterStationKinds(products);
-    RegisterBotKinds();
-    RegisterThiefKinds();
-    RegisterZoneKinds(products);
-    TutorialKinds::Register();
+    RegisterMapKinds(products);
 
     // Every map's environment: its navigation, its floor, walls, light and a fallback camera, and
     // the player with the camera rig following it.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <vector>
 
 #include "audio/AudioManager.h"
@@ -699,6 +700,21 @@ void CheckOneMart(const Maps::MapDefinition& map) {
                        std::to_string(marts));
 }
 
+// A station (or one of its trays) has one place where workers stand.
+void CheckOneWorkerSlotEach(const Maps::MapDefinition& map) {
+    std::map<std::string, const MapEntry*> first;
+    for (const MapEntry& e : map.entries) {
+        if (e.kind != kWorkerSlot.kind) continue;
+        const std::string station = TextParam(e, kWorkerSlot.refKey);
+        const std::string tray = TextParam(e, "tray");
+        auto [it, fresh] = first.emplace(station + "\n" + tray, &e);
+        if (!fresh)
+            throw MapError(e.where + ": params.station: " + Quote(station) +
+                           (tray.empty() ? "" : " " + tray) + " already has the worker slot " +
+                           Quote(it->second->name));
+    }
+}
+
 void BuildMart(const MapEntry& e, const Fields& p, GameObject& go, BuildContext& ctx) {
     auto* products = go.AddComponent<ProductsManager>();
     products->productDatas = ReadMart(p);
@@ -796,6 +812,7 @@ void RegisterStationKinds(std::shared_ptr<const ProductCatalogue> catalogue) {
     using Maps::MapKinds;
     MapKinds::Register({"Mart", [](const MapEntry&, const Fields& p) { ReadMart(p); }, BuildMart, false});
     MapKinds::AddMapCheck(CheckOneMart);
+    MapKinds::AddMapCheck(CheckOneWorkerSlotEach);
     MapKinds::Register({"ProductCreator", [](const MapEntry&, const Fields& p) { ReadCreator(p); },
                         BuildCreator, true, TutorialKinds::CheckFocusTarget});
     MapKinds::Register({"ManufacturingMachine", [](const MapEntry&, const Fields& p) { ReadMachine(p); },

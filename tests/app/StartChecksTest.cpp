@@ -10,16 +10,13 @@
 #include <sstream>
 
 #include "app/App.h"
-#include "bots/BotKinds.h"
+#include "app/FirstScene.h"
 #include "characters/ProductCatalogue.h"
 #include "platform/store/PrefsStore.h"
-#include "progression/TutorialKinds.h"
 #include "state/map/MapFile.h"
 #include "state/map/MapKinds.h"
-#include "stations/StationKinds.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
-#include "zones/ZoneKinds.h"
 
 using namespace Aisles;
 namespace fs = std::filesystem;
@@ -91,12 +88,8 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         Maps::MapKinds::Clear();
-        auto products = std::make_shared<ProductCatalogue>(
-            ProductCatalogueLoader::Load(std::string(AISLES_SOURCE_DIR) + "/data"));
-        RegisterStationKinds(products);
-        RegisterBotKinds();
-        RegisterZoneKinds(products);
-        TutorialKinds::Register();
+        RegisterMapKinds(std::make_shared<ProductCatalogue>(
+            ProductCatalogueLoader::Load(std::string(AISLES_SOURCE_DIR) + "/data")));
     }
     void TearDown() override {
         Maps::MapKinds::Clear();
@@ -171,6 +164,13 @@ TEST_F(MapChecksTest, ABrokenMapIsRefusedBeforeAnythingIsBuiltNamingTheEntryAndT
              m["entries"] = kept;
          },
          R"("customers": kind: customers need at least one StoreShelf entry)"},
+        {"two worker slots at one station",
+         [](ojson& m) {
+             ojson second = Entry(m, "apple_crate_worker_slot");
+             second["name"] = "apple_crate_worker_slot_2";
+             m["entries"].push_back(second);
+         },
+         R"("apple_crate_worker_slot_2": params.station: "apple_crate" already has the worker slot "apple_crate_worker_slot")"},
         {"a worker of a missing group",
          [](ojson& m) { Entry(m, "shelf_worker")["params"]["group"] = "crew_9"; },
          R"("shelf_worker": params: group: no entry is named "crew_9")"},
