@@ -35,7 +35,9 @@ const nlohmann::json& Entry(const nlohmann::json& map, const std::string& name) 
 TEST(StoredValues, OutOfRangeValuesAreClampedWithAWarningNamingTheKey) {
     const nlohmann::json map = ReadJson("data/maps/map0.json");
     int zones = 0;
-    for (const auto& e : map["entries"]) zones += e["kind"] == "UnlockFeatureZone" ? 1 : 0;
+    // A zone not on sale yet is no part of the map's progress.
+    for (const auto& e : map["entries"])
+        zones += e["kind"] == "UnlockFeatureZone" && e["params"].value("onSale", true) ? 1 : 0;
     const std::string zone = Entry(map, "zone_juicer")["id"];
     const int zonePrice = Entry(map, "zone_juicer")["params"]["price"];
     const std::string till = Entry(map, "till")["id"];
