@@ -21,6 +21,8 @@ void TransformFollowerUI::Start() {
 }
 
 void TransformFollowerUI::LateUpdate() {
+    PlayGUI* hud = ServiceLocator::Instance()->GetService<PlayGUI>(false);
+    if (hud && hud->worldFollowerParent && parent.Get() == hud->worldFollowerParent.Get()) return;
     ResetPos();
 }
 

@@ -1,15 +1,21 @@
 #include "ui/PlayGUI.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "characters/EmojiBubble.h"
 #include "foundation/PoolObjects.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Screen.h"
 #include "platform/scene/Camera.h"
+#include "platform/ui/SpriteAtlas.h"
 #include "progression/TimeExtension.h"
 #include "state/DataManager.h"
 #include "stations/TransformFollowerUI.h"
 #include "ui/GUIController.h"
 #include "ui/GuiName.h"
+#include "ui/UIBuild.h"
 
 void PlayGUI::Awake() {
     Service::Awake();
@@ -126,4 +132,103 @@ TransformFollowerUI* PlayGUI::SpawnControlPositionUI(const Engine::Template* tmp
     if (!ui) return nullptr;
     ui->SetFollowTarget(target)->SetParent(layer)->ResetTransform()->ResetPos();
     return ui;
+}
+
+void PlayGUI::LateUpdate() {
+    LayOutFollowers();
+}
+
+namespace {
+LabelLayout::Box ScreenBox(const Engine::UI::RectTransform* r) {
+    Engine::Vector3 c[4];
+    r->GetWorldCorners(c);
+    LabelLayout::Box b{{c[0].x, c[0].y}, {c[0].x, c[0].y}};
+    for (const Engine::Vector3& p : c) {
+        b.min = {std::min(b.min.x, p.x), std::min(b.min.y, p.y)};
+        b.max = {std::max(b.max.x, p.x), std::max(b.max.y, p.y)};
+    }
+    return b;
+}
+
+// A small arrow on the label's rim, pointing the way to its target.
+Engine::UI::RectTransform* EdgeMarker(TransformFollowerUI* label) {
+    if (Engine::UI::RectTransform* m = label->edgeMarker.Get()) return m;
+    Engine::UI::RectTransform* m =
+        UIBuild::Rect("EdgeMarker", label->transform(), {0.5f, 0.5f}, {}, {34, 34});
+    m->SetPivot({0.5f, 0.5f});
+    Engine::UI::Image* image =
+        UIBuild::AddSprite(m, Engine::UI::SpriteNames::Arrow, Engine::Color::Hex(0xFFC629));
+    image->raycastTarget = false;
+    label->edgeMarker = m;
+    return m;
+}
+}  // namespace
+
+void PlayGUI::LayOutFollowers() {
+    Engine::UI::RectTransform* layer = worldFollowerParent.Get();
+    if (!layer) return;
+    Engine::Transform* layerTransform = layer->transform();
+    followers.clear();
+    labels.clear();
+    for (int i = 0; i < layerTransform->childCount(); ++i) {
+        Engine::GameObject* child = layerTransform->GetChild(i)->gameObject();
+        if (!child->activeInHierarchy()) continue;
+        auto* follower = child->GetComponent<TransformFollowerUI>();
+        if (!follower || !follower->rect) continue;
+        follower->ResetPos();
+        Engine::UI::RectTransform* r = follower->rect.Get();
+        r->SyncChain();
+        // The pop tween's scale counts; the layout's own shrink does not.
+        const float popScale = follower->tween.IsActive() ? follower->transform()->localScale().x : 1.0f;
+        const float pixels = layerTransform->lossyScale().x;
+        const LabelLayout::Box box = ScreenBox(r);
+        LabelLayout::Label label;
+        label.want = (box.min + box.max) * 0.5f;
+        label.size = r->size() * (pixels * popScale);
+        label.rank = static_cast<LabelLayout::LabelRank>(follower->layoutRank);
+        followers.push_back(follower);
+        labels.push_back(label);
+    }
+    if (followers.empty()) return;
+
+    // The HUD's widgets: what is shown on the safe area (the coin bar, the buttons).
+    blockers.clear();
+    if (Engine::UI::Canvas* canvas = mainCavas.Get())
+        if (Engine::Transform* safe = canvas->transform()->Find("SafeArea"))
+            for (int i = 0; i < safe->childCount(); ++i) {
+                Engine::GameObject* widget = safe->GetChild(i)->gameObject();
+                if (!widget->activeInHierarchy()) continue;
+                if (auto* r = widget->GetComponent<Engine::UI::RectTransform>()) {
+                    r->SyncChain();
+                    blockers.push_back(ScreenBox(r));
+                }
+            }
+
+    LabelLayout::Solve(labels, blockers, Engine::Screen::size());
+
+    const float pixels = layerTransform->lossyScale().x;
+    for (size_t i = 0; i < followers.size(); ++i) {
+        TransformFollowerUI* f = followers[i];
+        const LabelLayout::Label& l = labels[i];
+        Engine::UI::RectTransform* r = f->rect.Get();
+        if (pixels > 0) r->SetAnchoredPosition(f->targetAnchorPos + (l.at - l.want) * (1.0f / pixels));
+        if (!f->tween.IsActive()) f->transform()->SetLocalScale(Engine::Vector3::one() * l.scale);
+        auto* group = f->gameObject()->GetComponent<Engine::UI::CanvasGroup>();
+        if (!l.shown && !group) group = f->gameObject()->AddComponent<Engine::UI::CanvasGroup>();
+        if (group) group->alpha = l.shown ? 1.0f : 0.0f;
+        if (l.atEdge || f->edgeMarker) {
+            Engine::UI::RectTransform* marker = EdgeMarker(f);
+            marker->gameObject()->SetActive(l.shown && l.atEdge);
+            if (l.atEdge) {
+                const Engine::Vector2 half = r->size() * 0.5f;
+                const Engine::Vector2 d = l.edgeDirection;
+                // On the rim where the direction leaves the box, a little outside it.
+                const float reach = std::min(std::abs(d.x) > 1e-4f ? half.x / std::abs(d.x) : 1e9f,
+                                             std::abs(d.y) > 1e-4f ? half.y / std::abs(d.y) : 1e9f);
+                marker->SetAnchoredPosition(d * (reach + 14.0f));
+                marker->transform()->SetLocalEulerAngles(
+                    {0, 0, std::atan2(-d.x, d.y) * Engine::Mathf::Rad2Deg});
+            }
+        }
+    }
 }

@@ -17,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "stations/TransformFollowerUI.h"
 #include "ui/InterAdsWaiter.h"
+#include "ui/LabelLayout.h"
 
 enum class ControlJoyStickType { Fixed = 0, Dynamic = 1 };
 
@@ -61,6 +62,10 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+    // Places the follower layer's labels on their targets, then out of each other's way and the
+    // HUD's (LabelLayout).
+    void LateUpdate() override;
+    void LayOutFollowers();
 
 private:
     // A screen button works, and shows, only when its screen exists.
@@ -69,4 +74,8 @@ private:
     void OnCarComeIn();
     void OnCarLeave();
     void OnCarButton();
+
+    std::vector<TransformFollowerUI*> followers;
+    std::vector<LabelLayout::Label> labels;
+    std::vector<LabelLayout::Box> blockers;
 };
