@@ -29,6 +29,7 @@ void TransformFollowerUI::LateUpdate() {
 TransformFollowerUI* TransformFollowerUI::ResetTransform() {
     transform()->SetLocalRotation(Engine::Quaternion::identity());
     transform()->SetLocalScale(Engine::Vector3::one());
+    layoutScale = 1;
     return this;
 }
 

@@ -33,6 +33,8 @@ public:
     int layoutRank = 5;
     // Made by the follower layer when the label is first held at the screen's edge.
     Engine::Ref<Engine::UI::RectTransform> edgeMarker;
+    // The share of the label's scale that is the layout's shrink (the rest is the label's own pop).
+    float layoutScale = 1;
 
     TransformFollowerUI* ResetTransform();
     TransformFollowerUI* SetParent(Engine::UI::RectTransform* value);

@@ -178,13 +178,17 @@ void PlayGUI::LayOutFollowers() {
         follower->ResetPos();
         Engine::UI::RectTransform* r = follower->rect.Get();
         r->SyncChain();
-        // The pop tween's scale counts; the layout's own shrink does not.
-        const float popScale = follower->tween.IsActive() ? follower->transform()->localScale().x : 1.0f;
-        const float pixels = layerTransform->lossyScale().x;
+        // The box on the screen, in pixels. The pop tween's scale counts; the layout's own shrink
+        // (the scale it left when no tween runs) does not.
         const LabelLayout::Box box = ScreenBox(r);
+        // World corners leave the label's own scale out; drawing applies it.
+        const float scale = follower->transform()->localScale().x;
+        const float ownScale = follower->tween.IsActive() || !(follower->layoutScale > 0)
+                                   ? scale
+                                   : scale / follower->layoutScale;
         LabelLayout::Label label;
         label.want = (box.min + box.max) * 0.5f;
-        label.size = r->size() * (pixels * popScale);
+        label.size = (box.max - box.min) * ownScale;
         label.rank = static_cast<LabelLayout::LabelRank>(follower->layoutRank);
         followers.push_back(follower);
         labels.push_back(label);
@@ -206,13 +210,22 @@ void PlayGUI::LayOutFollowers() {
 
     LabelLayout::Solve(labels, blockers, Engine::Screen::size());
 
-    const float pixels = layerTransform->lossyScale().x;
+    // Screen pixels per unit of the layer (the canvas's scale).
+    const LabelLayout::Box layerBox = ScreenBox(layer);
+    const float pixels = layer->size().x > 0 ? (layerBox.max.x - layerBox.min.x) / layer->size().x : 0.0f;
+
     for (size_t i = 0; i < followers.size(); ++i) {
         TransformFollowerUI* f = followers[i];
         const LabelLayout::Label& l = labels[i];
         Engine::UI::RectTransform* r = f->rect.Get();
         if (pixels > 0) r->SetAnchoredPosition(f->targetAnchorPos + (l.at - l.want) * (1.0f / pixels));
-        if (!f->tween.IsActive()) f->transform()->SetLocalScale(Engine::Vector3::one() * l.scale);
+        if (!f->tween.IsActive()) {
+            const float pop = f->layoutScale > 0 ? f->transform()->localScale().x / f->layoutScale : 1.0f;
+            f->transform()->SetLocalScale(Engine::Vector3::one() * (pop * l.scale));
+            f->layoutScale = l.scale;
+        } else {
+            f->layoutScale = 1;  // the pop tween writes the whole scale this frame
+        }
         auto* group = f->gameObject()->GetComponent<Engine::UI::CanvasGroup>();
         if (!l.shown && !group) group = f->gameObject()->AddComponent<Engine::UI::CanvasGroup>();
         if (group) group->alpha = l.shown ? 1.0f : 0.0f;
