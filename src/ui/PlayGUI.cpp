@@ -7,6 +7,7 @@
 #include "foundation/PoolObjects.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
 #include "platform/core/Screen.h"
 #include "platform/scene/Camera.h"
 #include "platform/ui/SpriteAtlas.h"
@@ -33,9 +34,16 @@ void PlayGUI::Awake() {
     OnJoyStickChange();
     DataManager::OnTurnOnOffJoystick.Add(this, &PlayGUI::OnJoyStickChange);
     EmojiBubbles::SetLayer(this);
+    // After every LateUpdate, so labels sit where their targets ended the frame.
+    Engine::Ref<PlayGUI> self(this);
+    layoutHook = Engine::Runtime::Get().AddHook(Engine::FramePhase::Render, [self] {
+        if (self && self->isActiveAndEnabled()) self->LayOutFollowers();
+    });
 }
 
 void PlayGUI::OnDestroy() {
+    if (layoutHook) Engine::Runtime::Get().RemoveHook(layoutHook);
+    layoutHook = 0;
     DataManager::OnTurnOnOffJoystick.Remove(this, &PlayGUI::OnJoyStickChange);
     if (EmojiBubbles::Layer() == this) EmojiBubbles::SetLayer(nullptr);
 }
@@ -134,10 +142,6 @@ TransformFollowerUI* PlayGUI::SpawnControlPositionUI(const Engine::Template* tmp
     return ui;
 }
 
-void PlayGUI::LateUpdate() {
-    LayOutFollowers();
-}
-
 namespace {
 LabelLayout::Box ScreenBox(const Engine::UI::RectTransform* r) {
     Engine::Vector3 c[4];
@@ -218,7 +222,10 @@ void PlayGUI::LayOutFollowers() {
         TransformFollowerUI* f = followers[i];
         const LabelLayout::Label& l = labels[i];
         Engine::UI::RectTransform* r = f->rect.Get();
-        if (pixels > 0) r->SetAnchoredPosition(f->targetAnchorPos + (l.at - l.want) * (1.0f / pixels));
+        // A label the layout leaves where it wants to be stays exactly on its target.
+        const bool moved = Engine::Vector2::Distance(l.at, l.want) > 0.01f;
+        if (moved && pixels > 0)
+            r->SetAnchoredPosition(f->targetAnchorPos + (l.at - l.want) * (1.0f / pixels));
         if (!f->tween.IsActive()) {
             const float pop = f->layoutScale > 0 ? f->transform()->localScale().x / f->layoutScale : 1.0f;
             f->transform()->SetLocalScale(Engine::Vector3::one() * (pop * l.scale));

@@ -63,8 +63,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
     // Places the follower layer's labels on their targets, then out of each other's way and the
-    // HUD's (LabelLayout).
-    void LateUpdate() override;
+    // HUD's (LabelLayout). Runs each frame after every LateUpdate.
     void LayOutFollowers();
 
 private:
@@ -75,6 +74,7 @@ private:
     void OnCarLeave();
     void OnCarButton();
 
+    int layoutHook = 0;
     std::vector<TransformFollowerUI*> followers;
     std::vector<LabelLayout::Label> labels;
     std::vector<LabelLayout::Box> blockers;
