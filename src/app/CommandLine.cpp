@@ -39,7 +39,7 @@ bool ParseWhole(const std::string& s, T max, T& out) {
 std::string UsageText() {
     return "Usage: aisles [options]\n"
            "  --headless             no window or audio device; fixed 1/60 s frames, as fast as possible\n"
-            "  --real-time            with --headless: frames keep to the wall clock (60 a second)\n"
+           "  --real-time            with --headless: frames keep to the wall clock (60 a second)\n"
            "  --seconds N            stop after N seconds of game time, 0 to 1000000 (the quit path runs;\n"
            "                         headless default 60)\n"
            "  --seed N               seed every random draw, 0 to 18446744073709551615 (default 1)\n"
@@ -122,8 +122,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--window") {
             const size_t x = value(v) ? v.find('x') : std::string::npos;
             int w = 0, h = 0;
-            if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) ||
-                w < 160 || h < 160 || w > 8192 || h > 8192)
+            if (x == std::string::npos || !ParseWhole(v.substr(0, x), 8192, w) ||
+                !ParseWhole(v.substr(x + 1), 8192, h) || w < 160 || h < 160 || w > 8192 || h > 8192)
                 return fail("--window needs a size WxH in pixels, each from 160 to 8192 (say 720x1280)");
             o.windowWidth = w;
             o.windowHeight = h;
