@@ -20,7 +20,7 @@
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/PrefsStore.h"
 #include "services/ServicesSetup.h"
-#include "services/SplashScene.h"
+#include "state/SplashScene.h"
 #include "state/CatalogueLoader.h"
 #include "state/DataManager.h"
 #include "state/GameManager.h"
@@ -30,10 +30,10 @@
 #include "stations/CashierDesk.h"
 #include "stations/StationKinds.h"
 #include "ui/AdOverlayScreen.h"
-#include "ui/GUIController.h"
-#include "progression/TutorialKinds.h"
+#include "ui/framework/GUIController.h"
+#include "progression/tutorial/TutorialKinds.h"
 #include "ui/GuiTemplates.h"
-#include "zones/ZoneKinds.h"
+#include "progression/ZoneKinds.h"
 
 namespace Aisles {
 

@@ -20,7 +20,7 @@
 #include "stations/CashierDesk.h"
 #include "stations/StationLooks.h"
 #include "stations/StoreShelf.h"
-#include "ui/FollowerTemplates.h"
+#include "ui/world/FollowerTemplates.h"
 
 using namespace Engine;
 using Maps::BuildContext;

@@ -7,9 +7,9 @@
 #include "platform/scene/Camera.h"
 #include "progression/TimeExtension.h"
 #include "state/DataManager.h"
-#include "stations/TransformFollowerUI.h"
-#include "ui/GUIController.h"
-#include "ui/GuiName.h"
+#include "ui/framework/GUIController.h"
+#include "ui/framework/GuiName.h"
+#include "ui/world/TransformFollowerUI.h"
 
 void PlayGUI::Awake() {
     Service::Awake();
