@@ -7,7 +7,6 @@
 #include "app/CommandLine.h"
 #include "platform/audio/AudioDevice.h"
 
-
 namespace Aisles {
 
 struct RunSummary;

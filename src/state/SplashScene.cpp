@@ -2,4 +2,6 @@
 
 #include "state/GameManager.h"
 
-void SplashScene::Start() { GameManager::Ins()->LoadMap(GameManager::Ins()->CurrentMapIndex()); }
+void SplashScene::Start() {
+    GameManager::Ins()->LoadMap(GameManager::Ins()->CurrentMapIndex());
+}

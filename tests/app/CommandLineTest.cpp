@@ -5,8 +5,9 @@
 using namespace Aisles;
 
 TEST(CommandLine, ParsesEveryOption) {
-    auto r = ParseCommandLine({"--headless", "--seconds", "5", "--seed", "7", "--map", "2", "--save-dir", "/tmp/s",
-                               "--data-dir", "/tmp/d", "--log-level", "warn", "--dev", "--report", "r.json"});
+    auto r =
+        ParseCommandLine({"--headless", "--seconds", "5", "--seed", "7", "--map", "2", "--save-dir", "/tmp/s",
+                          "--data-dir", "/tmp/d", "--log-level", "warn", "--dev", "--report", "r.json"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_DOUBLE_EQ(*r.options.seconds, 5.0);
@@ -43,6 +44,7 @@ TEST(CommandLine, BadInputNamesTheOption) {
     };
     for (const auto& c : cases) {
         auto r = ParseCommandLine(c.args);
-        EXPECT_NE(r.error.find(c.mentions), std::string::npos) << "args[0]=" << c.args[0] << " error=" << r.error;
+        EXPECT_NE(r.error.find(c.mentions), std::string::npos)
+            << "args[0]=" << c.args[0] << " error=" << r.error;
     }
 }

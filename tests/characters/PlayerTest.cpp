@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/input/Input.h"
 #include "PlayerFixture.h"
+#include "platform/input/Input.h"
 #include "platform/tween/TweenManager.h"
 
 using namespace Engine;

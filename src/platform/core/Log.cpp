@@ -15,10 +15,14 @@ struct StderrLogger {
         spdlog::set_level(spdlog::level::info);
     }
 };
-void EnsureLogger() { static StderrLogger logger; }
+void EnsureLogger() {
+    static StderrLogger logger;
+}
 }  // namespace
 
-void SetEnabled(bool enabled) { gEnabled = enabled; }
+void SetEnabled(bool enabled) {
+    gEnabled = enabled;
+}
 bool IsEnabled() {
     EnsureLogger();
     return gEnabled;

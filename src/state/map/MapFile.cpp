@@ -11,7 +11,9 @@ namespace Maps {
 using nlohmann::json;
 
 namespace {
-std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+std::string Quote(const std::string& s) {
+    return "\"" + s + "\"";
+}
 
 bool IsHexId(const std::string& s) {
     if (s.size() != 32) return false;
@@ -35,7 +37,9 @@ void Fields::Fail(const std::string& key, const std::string& problem) const {
     throw MapError(where + (key.empty() ? "" : ": " + key) + ": " + problem);
 }
 
-bool Fields::Has(const char* key) const { return obj.contains(key); }
+bool Fields::Has(const char* key) const {
+    return obj.contains(key);
+}
 
 const json& Fields::Get(const char* key) const {
     auto it = obj.find(key);
@@ -84,7 +88,8 @@ Engine::Vector3 Fields::Vec3(const char* key) const {
     if (!v.is_array() || v.size() != 3) Fail(key, "must be [x, y, z]");
     Engine::Vector3 out;
     for (int i = 0; i < 3; ++i) {
-        if (!v[static_cast<size_t>(i)].is_number() || !std::isfinite(v[static_cast<size_t>(i)].get<double>()) ||
+        if (!v[static_cast<size_t>(i)].is_number() ||
+            !std::isfinite(v[static_cast<size_t>(i)].get<double>()) ||
             std::fabs(v[static_cast<size_t>(i)].get<double>()) > 1e4)
             Fail(key, "must be [x, y, z] with numbers within 10000");
         out[i] = v[static_cast<size_t>(i)].get<float>();
@@ -111,7 +116,10 @@ Engine::Color Fields::Colour(const char* key, Engine::Color fallback) const {
     unsigned value = 0;
     for (size_t i = 1; i < 7; ++i) {
         char c = s[i];
-        int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+        int d = (c >= '0' && c <= '9')   ? c - '0'
+                : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                         : -1;
         if (d < 0) Fail(key, "must be a colour like \"#a1b2c3\"");
         value = value * 16 + static_cast<unsigned>(d);
     }
@@ -217,7 +225,8 @@ MapDefinition ParseMap(const std::string& text, const std::string& file) {
     def.playerStart = player.Vec3("position");
     def.playerYaw = player.Float("yaw", -360, 360, 0);
     auto insideFloor = [&](Engine::Vector3 p) {
-        return p.x >= def.floorMin.x && p.x <= def.floorMax.x && p.z >= def.floorMin.y && p.z <= def.floorMax.y;
+        return p.x >= def.floorMin.x && p.x <= def.floorMax.x && p.z >= def.floorMin.y &&
+               p.z <= def.floorMax.y;
     };
     if (!insideFloor(def.playerStart)) player.Fail("position", "must be on the floor");
 
@@ -247,7 +256,8 @@ MapDefinition ParseMap(const std::string& text, const std::string& file) {
     }
     for (const MapEntry& e : def.entries) {
         if (e.lockedBy.empty()) continue;
-        if (!def.Find(e.lockedBy)) throw MapError(e.where + ": lockedBy: no entry is named " + Quote(e.lockedBy));
+        if (!def.Find(e.lockedBy))
+            throw MapError(e.where + ": lockedBy: no entry is named " + Quote(e.lockedBy));
         if (e.lockedBy == e.name) throw MapError(e.where + ": lockedBy: an entry cannot lock itself");
     }
     return def;

@@ -68,7 +68,7 @@ struct MapEntry {
     std::string uniqueId;  // 32 lowercase hex digits, unique across all maps; "" for kinds that save nothing
     Engine::Vector3 position;
     float yaw = 0;
-    std::string lockedBy;  // a zone's name: the entry stays hidden until that zone is bought
+    std::string lockedBy;   // a zone's name: the entry stays hidden until that zone is bought
     nlohmann::json params;  // the kind's authored values
     std::string where;      // "file: entries[i] \"name\"", for messages
 };

@@ -17,7 +17,9 @@ EnvironmentBuilder& Environment() {
     static EnvironmentBuilder builder;
     return builder;
 }
-std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+std::string Quote(const std::string& s) {
+    return "\"" + s + "\"";
+}
 }  // namespace
 
 void BuildInto(const MapDefinition& map, BuildContext& ctx);
@@ -38,17 +40,24 @@ std::vector<std::string> MapKinds::Names() {
     return out;
 }
 
-void MapKinds::Clear() { Registry().clear(); }
+void MapKinds::Clear() {
+    Registry().clear();
+}
 
-void SetEnvironmentBuilder(EnvironmentBuilder builder) { Environment() = std::move(builder); }
+void SetEnvironmentBuilder(EnvironmentBuilder builder) {
+    Environment() = std::move(builder);
+}
 
-Engine::GameObject* BuildContext::Object(const std::string& name, const MapEntry& from, const std::string& field) const {
+Engine::GameObject* BuildContext::Object(const std::string& name, const MapEntry& from,
+                                         const std::string& field) const {
     auto it = objects.find(name);
-    if (it == objects.end()) throw MapError(from.where + ": params." + field + ": no entry is named " + Quote(name));
+    if (it == objects.end())
+        throw MapError(from.where + ": params." + field + ": no entry is named " + Quote(name));
     return it->second;
 }
 
-const MapEntry& BuildContext::Entry(const std::string& name, const MapEntry& from, const std::string& field) const {
+const MapEntry& BuildContext::Entry(const std::string& name, const MapEntry& from,
+                                    const std::string& field) const {
     const MapEntry* e = map.Find(name);
     if (!e) throw MapError(from.where + ": params." + field + ": no entry is named " + Quote(name));
     return *e;
@@ -60,9 +69,11 @@ void ValidateMap(const MapDefinition& map) {
         if (!kind) {
             std::string known;
             for (const std::string& n : MapKinds::Names()) known += (known.empty() ? "" : ", ") + n;
-            throw MapError(e.where + ": kind: " + Quote(e.kind) + " is not a kind of station (known: " + known + ")");
+            throw MapError(e.where + ": kind: " + Quote(e.kind) +
+                           " is not a kind of station (known: " + known + ")");
         }
-        if (kind->needsId && e.uniqueId.empty()) throw MapError(e.where + ": id: is missing (" + e.kind + " saves its state)");
+        if (kind->needsId && e.uniqueId.empty())
+            throw MapError(e.where + ": id: is missing (" + e.kind + " saves its state)");
         Fields params(e.params, e.where + ": params");
         if (kind->validate) kind->validate(e, params);
     }

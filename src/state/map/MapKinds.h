@@ -29,7 +29,9 @@ struct Kind {
     // Checks the entry's params (throw through Fields on a problem). Runs before anything is built.
     std::function<void(const MapEntry& entry, const Fields& params)> validate;
     // Builds the entry under `go`, an inactive object already placed at the entry's position.
-    std::function<void(const MapEntry& entry, const Fields& params, Engine::GameObject& go, BuildContext& ctx)> build;
+    std::function<void(const MapEntry& entry, const Fields& params, Engine::GameObject& go,
+                       BuildContext& ctx)>
+        build;
     // Kinds whose entries save state need a fixed identity.
     bool needsId = false;
 };
