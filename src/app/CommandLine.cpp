@@ -22,6 +22,7 @@ bool ParseInt(const std::string& s, T& out) {
 std::string UsageText() {
     return "Usage: aisles [options]\n"
            "  --headless             no window or audio device; fixed 1/60 s frames, as fast as possible\n"
+           "  --real-time            with --headless: frames keep to the wall clock (60 a second)\n"
            "  --seconds N            stop after N seconds of game time (the quit path runs; headless default "
            "60)\n"
            "  --seed N               seed every random draw (default 1)\n"
@@ -58,6 +59,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.help = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--real-time") {
+            o.realTime = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--dev") {
@@ -106,6 +109,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if (!o.screenshot.empty() && !o.screenshotAt)
         return fail("--screenshot needs --at S (the game time to capture)");
     if (o.screenshotAt && o.screenshot.empty()) return fail("--at needs --screenshot FILE");
+    if (o.realTime && !o.headless)
+        return fail("--real-time paces headless runs; a window already keeps to the clock");
     if (!o.screenshot.empty() && o.headless) return fail("--screenshot needs a window; drop --headless");
     if (!o.scenario.empty()) {
         // Its presets are written into the store, so it never runs on the player's own save.

@@ -5,11 +5,12 @@
 using namespace Aisles;
 
 TEST(CommandLine, ParsesEveryOption) {
-    auto r =
-        ParseCommandLine({"--headless", "--seconds", "5", "--seed", "7", "--map", "2", "--save-dir", "/tmp/s",
-                          "--data-dir", "/tmp/d", "--log-level", "warn", "--dev", "--report", "r.json"});
+    auto r = ParseCommandLine({"--headless", "--seconds", "5", "--seed", "7", "--map", "2", "--save-dir",
+                               "/tmp/s", "--data-dir", "/tmp/d", "--log-level", "warn", "--dev", "--report",
+                               "r.json", "--real-time"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
+    EXPECT_TRUE(r.options.realTime);
     EXPECT_DOUBLE_EQ(*r.options.seconds, 5.0);
     EXPECT_EQ(r.options.seed, 7u);
     EXPECT_EQ(*r.options.map, 2);
@@ -38,6 +39,7 @@ TEST(CommandLine, BadInputNamesTheOption) {
         {{"--screenshot", "a.png"}, "--at"},
         {{"--at", "3"}, "--screenshot"},
         {{"--headless", "--screenshot", "a.png", "--at", "1"}, "window"},
+        {{"--real-time"}, "--real-time"},
         {{"--scenario", "a.json"}, "--save-dir"},
         {{"--scenario", "a.json", "--save-dir", "/tmp/s", "--seconds", "5"}, "--seconds"},
         {{"--scenario", "a.json", "--save-dir", "/tmp/s", "--autoplay"}, "--autoplay"},
