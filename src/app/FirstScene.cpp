@@ -6,6 +6,7 @@
 #include "app/SceneDefaults.h"
 #include "audio/AudioManager.h"
 #include "bots/BotKinds.h"
+#include "bots/ThiefKinds.h"
 #include "characters/PlayerTemplate.h"
 #include "characters/ProductCatalogue.h"
 #include "characters/ProductIcons.h"
@@ -99,6 +100,7 @@ bool FirstScene::Open(const Options& options, std::unique_ptr<Engine::AudioDevic
     Maps::MapKinds::Clear();
     RegisterStationKinds(products);
     RegisterBotKinds();
+    RegisterThiefKinds();
     RegisterZoneKinds(products);
     TutorialKinds::Register();
 

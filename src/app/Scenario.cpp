@@ -16,7 +16,8 @@ using ojson = nlohmann::ordered_json;
 namespace {
 
 const char* const kSummaryNames[] = {"seconds", "frames", "map", "coin", "zonesBought", "customersServed"};
-const char* const kCounterNames[] = {"moneyWarnings", "purchases", "purseChanges"};
+const char* const kCounterNames[] = {"moneyWarnings", "purchases",     "purseChanges",
+                                     "thievesCome",   "thievesCaught", "thievesEscaped"};
 
 [[noreturn]] void Fail(const std::string& where, const std::string& problem) {
     throw ScenarioError(where + ": " + problem);
@@ -118,7 +119,9 @@ std::vector<Check> ParseChecks(const ojson& v, const std::string& where) {
                 Fail(itemWhere,
                      "not a summary field (seconds, frames, map, coin, zonesBought, customersServed)");
             if (subject == Check::Subject::Counter && !known(kCounterNames))
-                Fail(itemWhere, "not a counter (moneyWarnings, purchases, purseChanges)");
+                Fail(itemWhere,
+                     "not a counter (moneyWarnings, purchases, purseChanges, thievesCome, thievesCaught, "
+                     "thievesEscaped)");
             checks.push_back({subject, it.key(), ParseExpected(it.value(), itemWhere, subject)});
         }
     }
@@ -148,8 +151,12 @@ ScenarioStep ParseStep(const ojson& v, const std::string& stepWhere) {
     if (v.contains("note")) step.note = Text(v["note"], w + ": note");
     switch (step.kind) {
         case ScenarioStep::Kind::Walk:
-            AllowOnly(v, {"walk", "radius", "timeout", "note"}, w);
+            AllowOnly(v, {"walk", "radius", "timeout", "follow", "note"}, w);
             step.target = Text(a, w + ": walk");
+            if (v.contains("follow")) {
+                if (!v["follow"].is_boolean()) Fail(w + ": follow", "must be true or false");
+                step.follow = v["follow"].get<bool>();
+            }
             if (v.contains("radius")) step.radius = float(Number(v["radius"], w + ": radius", 0.05, 5));
             if (v.contains("timeout")) step.timeout = Number(v["timeout"], w + ": timeout", 0.1, 3600);
             break;

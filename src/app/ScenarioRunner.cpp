@@ -298,9 +298,16 @@ bool ScenarioRunner::Walk(const ScenarioStep& step) {
     if (!surface) return Fail(&step, "the map has no navigation mesh to walk on");
 
     StickWalker walker;
-    const Engine::Vector3 goal = target->transform()->position();
+    Engine::Vector3 goal = target->transform()->position();
+    const Engine::Ref<Engine::GameObject> followed(target);
     const double deadline = game->gameSeconds() + step.timeout;
     while (!stopped) {
+        if (step.follow) {
+            // A followed object that leaves play (a thief caught or gone) ends the chase.
+            Engine::GameObject* now = followed.Get();
+            if (!now || !now->activeInHierarchy()) break;
+            goal = now->transform()->position();
+        }
         walker.SetTarget(goal, step.radius);
         walker.Update(surface->World().Mesh(), player->transform()->position(), kFrame);
         if (walker.HasArrived()) break;
@@ -415,6 +422,9 @@ bool ScenarioRunner::Expect(const ScenarioStep& step) {
                 if (check.name == "moneyWarnings") found = recorder.MoneyWarnings();
                 if (check.name == "purchases") found = static_cast<int>(recorder.Purchases().size());
                 if (check.name == "purseChanges") found = recorder.PurseChanges();
+                if (check.name == "thievesCome") found = static_cast<int>(recorder.Thieves().size());
+                if (check.name == "thievesCaught") found = recorder.ThievesWith("caught");
+                if (check.name == "thievesEscaped") found = recorder.ThievesWith("escaped");
                 break;
             case Check::Subject::Sounding: {
                 Engine::AudioClipPtr clip =

@@ -212,6 +212,8 @@ const char* AutoPlayer::JobName(Job j) {
             return "trash";
         case Job::Wait:
             return "wait";
+        case Job::Chase:
+            return "chase";
     }
     return "?";
 }
@@ -350,6 +352,8 @@ bool AutoPlayer::Done(float stood) const {
             return stack->IsEmpty() || stood > kStandLimit;
         case Job::Wait:
             return stood > 1.0f;
+        case Job::Chase:
+            return true;
     }
     return true;
 }
@@ -380,6 +384,7 @@ void AutoPlayer::Tick(float dt) {
         return;
     }
     const Vector3 at = player->transform()->position();
+    if (HandleThief(player, surface->World().Mesh(), at, dt)) return;
     jobSeconds += dt;
     thinkSeconds += dt;
 
