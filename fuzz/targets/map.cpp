@@ -5,11 +5,11 @@
 #include "FuzzSupport.h"
 #include "bots/BotKinds.h"
 #include "characters/ProductCatalogue.h"
-#include "progression/TutorialKinds.h"
+#include "progression/ZoneKinds.h"
+#include "progression/tutorial/TutorialKinds.h"
 #include "state/map/MapFile.h"
 #include "state/map/MapKinds.h"
 #include "stations/StationKinds.h"
-#include "zones/ZoneKinds.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Fuzz::Setup([] {

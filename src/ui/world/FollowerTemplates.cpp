@@ -161,16 +161,15 @@ void BuildThiefMarker(Engine::GameObject& root) {
                                        UI::ImageShape::Circle);
     rim->borderWidth = 5;
     rim->raycastTarget = false;
-    UIBuild::AddSprite(UIBuild::Stretch("Face", badge->transform(), 9), UI::SpriteNames::EmojiStolen)
+    UIBuild::AddSprite(UIBuild::Stretch("Face", badge->transform(), 9), SpriteNames::EmojiStolen)
         ->raycastTarget = false;
     badge->gameObject()->SetActive(false);
     UI::RectTransform* arrow = UIBuild::Rect("Arrow", r->transform(), {0.5f, 0.5f}, {}, {84, 84});
     arrow->SetPivot({0.5f, 0.5f});
     // A white arrow behind a red one: readable on the pale floor and on the dark walls alike.
     UI::RectTransform* outline = UIBuild::Stretch("Outline", arrow->transform(), -7);
-    UIBuild::AddSprite(outline, UI::SpriteNames::Arrow, Color::white())->raycastTarget = false;
-    UIBuild::AddSprite(UIBuild::Stretch("Body", arrow->transform()), UI::SpriteNames::Arrow,
-                       Color::Hex(0xE53935))
+    UIBuild::AddSprite(outline, SpriteNames::Arrow, Color::white())->raycastTarget = false;
+    UIBuild::AddSprite(UIBuild::Stretch("Body", arrow->transform()), SpriteNames::Arrow, Color::Hex(0xE53935))
         ->raycastTarget = false;
     marker->arrow = arrow;
     marker->badge = badge->gameObject();

@@ -11,7 +11,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Template.h"
 #include "platform/ui/RectTransform.h"
-#include "stations/TransformFollowerUI.h"
+#include "ui/world/TransformFollowerUI.h"
 
 namespace FollowerTemplates {
 
