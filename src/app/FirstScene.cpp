@@ -26,6 +26,7 @@
 #include "state/CatalogueLoader.h"
 #include "state/DataManager.h"
 #include "state/GameManager.h"
+#include "state/PlayerSaveKeys.h"
 #include "state/SplashScene.h"
 #include "state/map/MapFile.h"
 #include "state/map/MapKinds.h"
@@ -52,6 +53,15 @@ int MapIndexOfScene(const std::string& name) {
     return index;
 }
 }  // namespace
+
+void RegisterMapKinds(const std::shared_ptr<const ProductCatalogue>& products) {
+    Maps::MapKinds::Clear();
+    RegisterStationKinds(products);
+    RegisterBotKinds();
+    RegisterThiefKinds();
+    RegisterZoneKinds(products);
+    TutorialKinds::Register();
+}
 
 struct FirstScene::Impl {
     Engine::PrefsStore store;
@@ -97,12 +107,7 @@ bool FirstScene::Open(const Options& options, std::unique_ptr<Engine::AudioDevic
     const Engine::Template* moneyTemplate = nullptr;
     for (const auto& kind : products->products)
         if (kind->IsMoney) moneyTemplate = Engine::Templates::Find(kind->templateName);
-    Maps::MapKinds::Clear();
-    RegisterStationKinds(products);
-    RegisterBotKinds();
-    RegisterThiefKinds();
-    RegisterZoneKinds(products);
-    TutorialKinds::Register();
+    RegisterMapKinds(products);
 
     // Every map's environment: its navigation, its floor, walls, light and a fallback camera, and
     // the player with the camera rig following it.
@@ -168,7 +173,14 @@ bool FirstScene::Open(const Options& options, std::unique_ptr<Engine::AudioDevic
         GameManager::Ins()->SetCurrentMapIndex(*options.map);
     } else if (int stored = GameManager::Ins()->CurrentMapIndex(); stored < 0 || stored >= mapCount) {
         // A damaged store must not strand the player on a map that does not exist.
-        Engine::Log::Warn("Stored map {} does not exist; starting on map 0", stored);
+        Engine::Log::Warn("Stored {} = {} is not a map; starting on map 0", PlayerSaveKeys::CURRENT_MAP,
+                          stored);
+        GameManager::Ins()->SetCurrentMapIndex(0);
+    } else if (stored != 0 && !std::filesystem::exists(Maps::MapFilePath(stored, Engine::Paths::DataDir()))) {
+        // A map the catalogue knows but this data folder has no file for would be an empty stage.
+        Engine::Log::Warn("Stored {} = {} names a map with no file ({}); starting on map 0",
+                          PlayerSaveKeys::CURRENT_MAP, stored,
+                          Maps::MapFilePath(stored, Engine::Paths::DataDir()));
         GameManager::Ins()->SetCurrentMapIndex(0);
     }
 

@@ -125,6 +125,13 @@ std::string ScenarioRunner::ExpandKey(const std::string& key, std::string& probl
     return out;
 }
 
+std::string ScenarioRunner::AsAuthored(const std::string& message, const std::string& dataDir) const {
+    // The scenario's map runs as a copy in the save folder; messages name the file its author wrote.
+    const std::string copied = Maps::MapFilePath(scenario.map, dataDir);
+    if (scenario.mapFile.empty() || message.rfind(copied, 0) != 0) return message;
+    return scenario.mapFile + message.substr(copied.size());
+}
+
 bool ScenarioRunner::Prepare() {
     options.map = scenario.map;
     options.seed = scenario.seed;
@@ -154,7 +161,10 @@ bool ScenarioRunner::Prepare() {
             if (ec) return Fail(nullptr, "cannot link '" + item.path().string() + "': " + ec.message());
         }
         fs::copy_file(scenario.mapFile, data / "maps" / ("map" + std::to_string(scenario.map) + ".json"), ec);
-        if (ec) return Fail(nullptr, "cannot copy the map file: " + ec.message());
+        if (ec) {
+            malformed = true;
+            return Fail(nullptr, "mapFile: cannot copy '" + scenario.mapFile + "': " + ec.message());
+        }
         options.dataDir = data.string();
     }
 
@@ -165,7 +175,9 @@ bool ScenarioRunner::Prepare() {
             for (const Maps::MapEntry& e : Maps::LoadMapFile(scenario.map, dataDir).entries)
                 entryIds.emplace_back(e.name, e.uniqueId);
         } catch (const Maps::MapError& e) {
-            return Fail(nullptr, e.what());
+            // The scenario's own map (or data folder) is broken: a mistake in the scenario.
+            malformed = true;
+            return Fail(nullptr, AsAuthored(e.what(), dataDir));
         }
     }
     std::string problem;
@@ -215,6 +227,13 @@ bool ScenarioRunner::StartGame() {
     std::string error;
     if (!game->Start(error)) {
         game.reset();
+        // The scenario's own map was copied in as map N: a problem in it is the scenario's mistake,
+        // told with the file the author wrote.
+        if (!scenario.mapFile.empty() &&
+            error.rfind(Maps::MapFilePath(scenario.map, options.dataDir), 0) == 0) {
+            malformed = true;
+            error = AsAuthored(error, options.dataDir);
+        }
         return Fail(nullptr, error);
     }
     recorder.Attach();
@@ -245,6 +264,7 @@ void ScenarioRunner::StopGame() {
 ScenarioRunner::Outcome ScenarioRunner::Run() {
     if (!Prepare()) return malformed ? Outcome::Malformed : Outcome::Failed;
     bool ok = StartGame();
+    if (!ok && malformed) return Outcome::Malformed;
     for (size_t i = 0; ok && i < scenario.steps.size(); ++i) {
         ok = RunStep(scenario.steps[i]);
         if (ok && stopped) ok = Fail(&scenario.steps[i], "the run was stopped");

@@ -6,6 +6,8 @@
 #include <set>
 #include <sstream>
 
+#include "platform/json/JsonUtility.h"
+
 namespace Maps {
 
 using nlohmann::json;
@@ -49,7 +51,10 @@ const json& Fields::Get(const char* key) const {
 
 int Fields::Int(const char* key, int min, int max) const {
     const json& v = Get(key);
-    if (!v.is_number_integer() || v.get<int64_t>() < min || v.get<int64_t>() > max)
+    // Unsigned numbers beyond int64 would wrap when read as one.
+    if (!v.is_number_integer() ||
+        (v.is_number_unsigned() && (max < 0 || v.get<uint64_t>() > static_cast<uint64_t>(max))) ||
+        v.get<int64_t>() < min || v.get<int64_t>() > max)
         Fail(key, "must be a whole number " + Range(min, max));
     return static_cast<int>(v.get<int64_t>());
 }
@@ -144,7 +149,9 @@ std::vector<int> Fields::Ints(const char* key, int min, int max) const {
     if (!v.is_array()) Fail(key, "must be a list of whole numbers");
     std::vector<int> out;
     for (const json& e : v) {
-        if (!e.is_number_integer() || e.get<int64_t>() < min || e.get<int64_t>() > max)
+        if (!e.is_number_integer() ||
+            (e.is_number_unsigned() && (max < 0 || e.get<uint64_t>() > static_cast<uint64_t>(max))) ||
+            e.get<int64_t>() < min || e.get<int64_t>() > max)
             Fail(key, "must be a list of whole numbers " + Range(min, max));
         out.push_back(static_cast<int>(e.get<int64_t>()));
     }
@@ -186,11 +193,8 @@ const MapEntry* MapDefinition::Find(const std::string& name) const {
 
 MapDefinition ParseMap(const std::string& text, const std::string& file) {
     json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw MapError(file + ": not valid JSON (" + e.what() + ")");
-    }
+    std::string error;
+    if (!Engine::ParseBounded(text, root, error)) throw MapError(file + ": not valid JSON: " + error);
     Fields top(root, file);
     top.AllowOnly({"format", "map", "music", "floor", "walls", "player", "entries"});
     if (top.Int("format", 1, 1000) != 1) top.Fail("format", "this game reads format 1");
@@ -209,6 +213,8 @@ MapDefinition ParseMap(const std::string& text, const std::string& file) {
     def.floorColorA = floor.Colour("colorA", Engine::Color::Hex(0xf3ead8));
     def.floorColorB = floor.Colour("colorB", Engine::Color::Hex(0xe6dcc6));
 
+    if (top.Has("walls") && top.Json()["walls"].is_array() && top.Json()["walls"].size() > kMaxWalls)
+        top.Fail("walls", "must list at most " + std::to_string(kMaxWalls) + " walls");
     for (const Fields& w : top.Objects("walls")) {
         w.AllowOnly({"from", "to", "height", "thickness"});
         Wall wall;
@@ -232,6 +238,10 @@ MapDefinition ParseMap(const std::string& text, const std::string& file) {
 
     std::set<std::string> names, ids;
     std::vector<Fields> entries = top.Objects("entries");
+    if (entries.empty()) top.Fail("entries", "must list at least one entry");
+    // Building and linking look entries up by name; a bound keeps that work in proportion.
+    if (entries.size() > kMaxEntries)
+        top.Fail("entries", "must list at most " + std::to_string(kMaxEntries) + " entries");
     for (size_t i = 0; i < entries.size(); ++i) {
         const Fields& f = entries[i];
         MapEntry e;

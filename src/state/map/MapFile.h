@@ -73,6 +73,10 @@ struct MapEntry {
     std::string where;      // "file: entries[i] \"name\"", for messages
 };
 
+// The most entries and walls a map may list.
+constexpr size_t kMaxEntries = 4096;
+constexpr size_t kMaxWalls = 1024;
+
 struct MapDefinition {
     std::string file;
     int mapIndex = 0;

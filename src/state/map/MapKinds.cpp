@@ -13,6 +13,10 @@ std::map<std::string, Kind>& Registry() {
     static std::map<std::string, Kind> registry;
     return registry;
 }
+std::vector<MapCheck>& MapChecks() {
+    static std::vector<MapCheck> checks;
+    return checks;
+}
 EnvironmentBuilder& Environment() {
     static EnvironmentBuilder builder;
     return builder;
@@ -40,8 +44,13 @@ std::vector<std::string> MapKinds::Names() {
     return out;
 }
 
+void MapKinds::AddMapCheck(MapCheck check) {
+    MapChecks().push_back(std::move(check));
+}
+
 void MapKinds::Clear() {
     Registry().clear();
+    MapChecks().clear();
 }
 
 void SetEnvironmentBuilder(EnvironmentBuilder builder) {
@@ -77,6 +86,11 @@ void ValidateMap(const MapDefinition& map) {
         Fields params(e.params, e.where + ": params");
         if (kind->validate) kind->validate(e, params);
     }
+    for (const MapEntry& e : map.entries) {
+        const Kind* kind = MapKinds::Find(e.kind);
+        if (kind->checkLinks) kind->checkLinks(e, Fields(e.params, e.where + ": params"), map);
+    }
+    for (const MapCheck& check : MapChecks()) check(map);
 }
 
 void BuildMap(const MapDefinition& map) {
