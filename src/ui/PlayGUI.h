@@ -16,6 +16,7 @@
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Text.h"
 #include "ui/InterAdsWaiter.h"
+#include "ui/world/LabelLayout.h"
 #include "ui/world/TransformFollowerUI.h"
 
 enum class ControlJoyStickType { Fixed = 0, Dynamic = 1 };
@@ -62,6 +63,9 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+    // Places the follower layer's labels on their targets, then out of each other's way and the
+    // HUD's (LabelLayout). Runs each frame after every LateUpdate.
+    void LayOutFollowers();
 
 private:
     // A screen button works, and shows, only when its screen exists.
@@ -70,4 +74,9 @@ private:
     void OnCarComeIn();
     void OnCarLeave();
     void OnCarButton();
+
+    int layoutHook = 0;
+    std::vector<TransformFollowerUI*> followers;
+    std::vector<LabelLayout::Label> labels;
+    std::vector<LabelLayout::Box> blockers;
 };
