@@ -14,6 +14,7 @@
 #include "progression/TimeExtension.h"
 #include "state/DataManager.h"
 #include "ui/framework/GUIController.h"
+#include "ui/framework/GameSprites.h"
 #include "ui/framework/GuiName.h"
 #include "ui/framework/UIBuild.h"
 #include "ui/world/TransformFollowerUI.h"

@@ -53,6 +53,7 @@ public:
     // A world position as an anchored position inside `UIElementParent`, through the map camera.
     Engine::Vector2 GetAnchorPos(Engine::UI::RectTransform* UIElementParent,
                                  Engine::Vector3 worldPosition) const override;
+    Engine::UI::RectTransform* FollowerParent() const override { return worldFollowerParent.Get(); }
     // A follower label from the pool, placed on the follower layer and following `target`.
     TransformFollowerUI* SpawnControlPositionUI(const Engine::Template* tmpl,
                                                 Engine::Transform* target) override;

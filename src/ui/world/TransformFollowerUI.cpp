@@ -21,8 +21,9 @@ void TransformFollowerUI::Start() {
 }
 
 void TransformFollowerUI::LateUpdate() {
-    PlayGUI* hud = ServiceLocator::Instance()->GetService<PlayGUI>(false);
-    if (hud && hud->worldFollowerParent && parent.Get() == hud->worldFollowerParent.Get()) return;
+    IFollowerLayer* hud = IFollowerLayer::Current();
+    Engine::UI::RectTransform* layer = hud ? hud->FollowerParent() : nullptr;
+    if (layer && parent.Get() == layer) return;
     ResetPos();
 }
 

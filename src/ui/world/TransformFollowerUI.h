@@ -71,6 +71,9 @@ public:
     virtual Engine::Vector2 GetAnchorPos(Engine::UI::RectTransform* UIElementParent,
                                          Engine::Vector3 worldPosition) const = 0;
 
+    // The layer labels are placed in; the HUD lays out its own labels there.
+    virtual Engine::UI::RectTransform* FollowerParent() const = 0;
+
     static IFollowerLayer* Current() { return dynamic_cast<IFollowerLayer*>(EmojiBubbles::Layer()); }
 };
 
