@@ -11,11 +11,11 @@
 #include "characters/ProductData.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
+#include "progression/BuyZone.h"
 #include "progression/CarCustomer.h"
 #include "state/DataManager.h"
 #include "state/GameManager.h"
 #include "stations/CashierDesk.h"
-#include "zones/BuyZone.h"
 
 namespace Aisles {
 

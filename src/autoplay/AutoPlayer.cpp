@@ -21,6 +21,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
+#include "progression/BuyZone.h"
 #include "progression/CarCustomer.h"
 #include "progression/MapCar.h"
 #include "progression/PhoneOrderGUI.h"
@@ -36,7 +37,6 @@
 #include "stations/ProductCreator.h"
 #include "stations/RecyleBin.h"
 #include "stations/StoreShelf.h"
-#include "zones/BuyZone.h"
 
 using Engine::GameObject;
 using Engine::Vector3;

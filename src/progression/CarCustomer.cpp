@@ -8,6 +8,7 @@
 #include "characters/Player.h"
 #include "characters/Product.h"
 #include "characters/ProductData.h"
+#include "characters/ProductsManager.h"
 #include "foundation/ListExtension.h"
 #include "foundation/ServiceLocator.h"
 #include "platform/core/GameObject.h"
@@ -20,11 +21,9 @@
 #include "state/DataKeys.h"
 #include "state/DataManager.h"
 #include "state/GameManager.h"
-#include "state/ProductsManager.h"
 #include "state/SaveKey.h"
-#include "ui/GUIController.h"
-#include "ui/GuiName.h"
-#include "ui/PlayGUI.h"
+#include "ui/framework/GUIController.h"
+#include "ui/framework/GuiName.h"
 
 namespace {
 void PlayRandom(const std::vector<Engine::AudioClipPtr>& clips) {
@@ -74,7 +73,7 @@ bool CarCustomer::IsLocked() const {
 }
 
 void CarCustomer::Start() {
-    PlayGUI::OnShowCarOrderEvent.Add(this, &CarCustomer::ShowOrderUI);
+    OnShowCarOrderEvent.Add(this, &CarCustomer::ShowOrderUI);
     PhoneOrderGUI::OnCollect.Add(this, &CarCustomer::Leave);
     GameManager::OnLeavingMap.Add(this, &CarCustomer::OnApplicationQuit);
     subscribed = true;
@@ -83,7 +82,7 @@ void CarCustomer::Start() {
 
 void CarCustomer::OnDestroy() {
     if (subscribed) {
-        PlayGUI::OnShowCarOrderEvent.Remove(this, &CarCustomer::ShowOrderUI);
+        OnShowCarOrderEvent.Remove(this, &CarCustomer::ShowOrderUI);
         PhoneOrderGUI::OnCollect.Remove(this, &CarCustomer::Leave);
         GameManager::OnLeavingMap.Remove(this, &CarCustomer::OnApplicationQuit);
     }
@@ -184,7 +183,7 @@ void CarCustomer::Arrive() {
 
 void CarCustomer::SpawnRequirementsUI(const ProductRequirementList& order) {
     if (!spawnedMultiRequirement) {
-        auto* hud = ServiceLocator::Instance()->GetService<PlayGUI>(false);
+        auto* hud = IFollowerLayer::Current();
         if (hud && uiMultiRequirementTemplate)
             spawnedMultiRequirement =
                 Engine::Ref<UIMultiRequirement>(hud->SpawnControlPositionUI<UIMultiRequirement>(

@@ -14,6 +14,7 @@
 
 #include "characters/Player.h"
 #include "characters/PlayerTriggers.h"
+#include "characters/ProductRequirement.h"
 #include "characters/StackCollector.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Event.h"
@@ -21,11 +22,10 @@
 #include "platform/core/Template.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
-#include "progression/Car.h"
-#include "progression/TutorialFocus.h"
 #include "progression/UIMultiRequirement.h"
-#include "state/ProductRequirement.h"
+#include "progression/tutorial/TutorialFocus.h"
 #include "state/SavableObject.h"
+#include "stations/Car.h"
 
 class CarCustomer : public SavableObject,
                     public IPlayerStayTrigger,
@@ -46,6 +46,9 @@ public:
 
     static inline Engine::Event<float> OnStayingTimeReduceEvent;
     static inline Engine::Event<> OnComeInEvent;
+    // Raised by the HUD's car button (it is PlayGUI::OnShowCarOrderEvent); a parked car opens its
+    // order popup on it.
+    static inline Engine::Event<> OnShowCarOrderEvent;
     static inline Engine::Event<> OnLeaveEvent;
     static inline Engine::Event<const ProductRequirementList&> OnUpdateRequirements;
     // A car starts to leave: what it pays (after the multiplier) and the order as delivered.

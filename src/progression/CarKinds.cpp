@@ -13,20 +13,20 @@
 #include "platform/core/Transform.h"
 #include "platform/nav/NavMeshObstacle.h"
 #include "platform/physics/Collider.h"
-#include "progression/Car.h"
 #include "progression/CarCustomer.h"
 #include "progression/CarTemplates.h"
 #include "progression/MapCar.h"
-#include "progression/TutorialKinds.h"
+#include "progression/tutorial/TutorialKinds.h"
 #include "state/DataIdentifier.h"
 #include "state/map/MapKinds.h"
 #include "stations/Atm.h"
+#include "stations/Car.h"
 #include "stations/ContainerPlayerTrigger.h"
 #include "stations/Door.h"
 #include "stations/FixedPositionProductContainer.h"
 #include "stations/StationLooks.h"
 #include "stations/TransitCar.h"
-#include "ui/FollowerTemplates.h"
+#include "ui/world/FollowerTemplates.h"
 
 using namespace Engine;
 using Maps::BuildContext;

@@ -13,10 +13,11 @@
 #include "progression/PhoneOrderGUI.h"
 #include "progression/UIMultiRequirement.h"
 #include "stations/StationLooks.h"
-#include "stations/TransformFollowerUI.h"
-#include "ui/GUIAnim.h"
-#include "ui/GuiName.h"
-#include "ui/UIBuild.h"
+#include "ui/framework/GUIAnim.h"
+#include "ui/framework/GameSprites.h"
+#include "ui/framework/GuiName.h"
+#include "ui/framework/UIBuild.h"
+#include "ui/world/TransformFollowerUI.h"
 
 using Engine::Color;
 using Engine::Vector2;
@@ -80,7 +81,7 @@ void BuildMapCarRing(Engine::GameObject& root) {
     auto* ui = root.AddComponent<ProgressUI>();
     ui->progressImage = Ring(r, Color::Hex(0x7CE35B));
     NoRaycast(UIBuild::AddSprite(UIBuild::Rect("Icon", r->transform(), {0.5f, 0.5f}, {}, {70, 70}),
-                                 UI::SpriteNames::Cart));
+                                 SpriteNames::Cart));
     UI::RectTransform* label = UIBuild::Rect("Label", r->transform(), {0.5f, 0}, {0, -44}, {240, 44});
     UIBuild::AddText(label, "Next map", 32, Color::white(), 3);
 }
@@ -91,7 +92,7 @@ void BuildAtmRing(Engine::GameObject& root) {
     auto* ui = root.AddComponent<AtmProgressUI>();
     ui->progressImage = Ring(r, kGold);
     NoRaycast(UIBuild::AddSprite(UIBuild::Rect("Coin", r->transform(), {0.5f, 0.5f}, {0, 8}, {64, 64}),
-                                 UI::SpriteNames::Coin));
+                                 SpriteNames::Coin));
     UI::RectTransform* badge = UIBuild::Rect("Badge", r->transform(), {0.5f, 0.5f}, {0, -34}, {58, 30});
     NoRaycast(UIBuild::AddImage(badge, kGold, UI::ImageShape::RoundedRectangle, 10));
     UIBuild::AddText(UIBuild::Stretch("Text", badge->transform()), "AD", 22, kInk, 0);
@@ -110,7 +111,7 @@ void BuildCarOrderRow(Engine::GameObject& root) {
     element->preferredHeight = 50;
     auto* item = root.AddComponent<CarRequirementItem>();
     item->iconImage = NoRaycast(UIBuild::AddSprite(
-        UIBuild::Rect("Icon", r->transform(), {0, 0.5f}, {4, 0}, {46, 46}), UI::SpriteNames::Box));
+        UIBuild::Rect("Icon", r->transform(), {0, 0.5f}, {4, 0}, {46, 46}), SpriteNames::Box));
     UI::RectTransform* bar = UIBuild::Rect("Bar", r->transform(), {1, 0.5f}, {-6, -13}, {128, 14});
     NoRaycast(UIBuild::AddImage(bar, Color(1, 1, 1, 0.22f), UI::ImageShape::RoundedRectangle, 7));
     UI::Image* fill = NoRaycast(UIBuild::AddImage(UIBuild::Stretch("Fill", bar->transform()),
@@ -157,7 +158,7 @@ void BuildPhoneOrderRow(Engine::GameObject& root) {
                                 UI::ImageShape::RoundedRectangle, 26));
     auto* item = root.AddComponent<RequirementItem>();
     item->iconImage = NoRaycast(UIBuild::AddSprite(
-        UIBuild::Rect("Icon", r->transform(), {0, 0.5f}, {16, 0}, {80, 80}), UI::SpriteNames::Box));
+        UIBuild::Rect("Icon", r->transform(), {0, 0.5f}, {16, 0}, {80, 80}), SpriteNames::Box));
     UI::RectTransform* text = UIBuild::Rect("Text", r->transform(), {1, 0.5f}, {-24, 0}, {300, 70});
     UI::Text* t = UIBuild::AddText(text, "0/0", 48, kInk, 0);
     t->alignment = UI::TextAnchor::MiddleRight;
@@ -194,7 +195,7 @@ void BuildPhoneOrder(Engine::GameObject& root) {
     UI::RectTransform* header = UIBuild::Rect("Header", card->transform(), {0.5f, 1}, {0, -16}, {568, 140});
     NoRaycast(UIBuild::AddImage(header, Color::Hex(0x2F9BFF), UI::ImageShape::RoundedRectangle, 44));
     NoRaycast(UIBuild::AddSprite(UIBuild::Rect("Phone", header->transform(), {0, 0.5f}, {30, 0}, {84, 84}),
-                                 UI::SpriteNames::Phone));
+                                 SpriteNames::Phone));
     UI::Text* title =
         UIBuild::AddText(UIBuild::Rect("Title", header->transform(), {0.5f, 0.5f}, {-6, 0}, {300, 80}),
                          "Car order", 50, Color::white(), 4);
@@ -220,7 +221,7 @@ void BuildPhoneOrder(Engine::GameObject& root) {
     UI::RectTransform* reward = UIBuild::Rect("Reward", card->transform(), {0.5f, 0}, {0, 290}, {360, 96});
     NoRaycast(UIBuild::AddImage(reward, kInk, UI::ImageShape::RoundedRectangle, 48));
     NoRaycast(UIBuild::AddSprite(UIBuild::Rect("Coin", reward->transform(), {0, 0.5f}, {-10, 0}, {110, 110}),
-                                 UI::SpriteNames::Coin));
+                                 SpriteNames::Coin));
     gui->rewardCoinText = UIBuild::AddText(
         UIBuild::Rect("Amount", reward->transform(), {0.5f, 0.5f}, {36, 0}, {240, 80}), "0", 56, kGold, 3);
 

@@ -1,15 +1,13 @@
 #include "progression/MapCar.h"
 
 #include "characters/Player.h"
-#include "foundation/ServiceLocator.h"
 #include "platform/core/Log.h"
 #include "state/DataManager.h"
 #include "state/GameManager.h"
-#include "ui/PlayGUI.h"
 
 void MapCar::Start() {
     if (DataManager* data = DataManager::Ins()) data->UnlockMap(mapIndex);
-    auto* hud = ServiceLocator::Instance()->GetService<PlayGUI>(false);
+    auto* hud = IFollowerLayer::Current();
     if (hud && popupTemplate)
         currentPopup = Engine::Ref<ProgressUI>(
             hud->SpawnControlPositionUI<ProgressUI>(popupTemplate, popupFollowPosition.Get()));

@@ -9,8 +9,8 @@
 #include "platform/core/Object.h"
 #include "platform/core/Template.h"
 #include "platform/core/Transform.h"
-#include "progression/Car.h"
-#include "stations/TransformFollowerUI.h"
+#include "stations/Car.h"
+#include "ui/world/TransformFollowerUI.h"
 
 class MapCar : public Engine::Behaviour, public IPlayerEnterTrigger, public IPlayerExitTrigger {
 public:

@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "characters/ProductRequirement.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
 #include "platform/core/Template.h"
@@ -16,8 +17,7 @@
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/Text.h"
 #include "progression/UIMultiRequirement.h"
-#include "state/ProductRequirement.h"
-#include "ui/BaseGUI.h"
+#include "ui/framework/BaseGUI.h"
 
 class PhoneOrderGUI : public BaseGUI {
 public:

@@ -5,14 +5,14 @@
 // rows it does not use.
 #include <vector>
 
+#include "characters/ProductRequirement.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
 #include "platform/core/Template.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "state/ProductRequirement.h"
-#include "stations/TransformFollowerUI.h"
+#include "ui/world/TransformFollowerUI.h"
 
 // One row: the product's icon and "delivered/wanted".
 class RequirementItem : public Engine::Behaviour {

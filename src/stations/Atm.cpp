@@ -4,10 +4,8 @@
 
 #include "audio/AudioManager.h"
 #include "characters/Player.h"
-#include "foundation/ServiceLocator.h"
 #include "services/AdManager.h"
 #include "state/DataManager.h"
-#include "ui/PlayGUI.h"
 
 int Atm::GetCoinByUsedCoin(int usedCoin) {
     if (usedCoin <= 30) return 10;
@@ -20,7 +18,7 @@ void Atm::OnPlayerEnter(Player* player) {
     moneyReward = GetCoinByUsedCoin(data ? data->TotalCoinEarned() : 0);
     // A popup still shrinking from the last visit goes its own way.
     Dismiss();
-    auto* hud = ServiceLocator::Instance()->GetService<PlayGUI>(false);
+    auto* hud = IFollowerLayer::Current();
     if (hud && popupTemplate)
         currentPopup = Engine::Ref<AtmProgressUI>(
             hud->SpawnControlPositionUI<AtmProgressUI>(popupTemplate, popupFollowPosition.Get()));

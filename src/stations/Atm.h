@@ -10,7 +10,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Template.h"
 #include "platform/core/Transform.h"
-#include "stations/TransformFollowerUI.h"
+#include "ui/world/TransformFollowerUI.h"
 
 class Atm : public Engine::Behaviour, public IPlayerEnterTrigger, public IPlayerExitTrigger {
 public:

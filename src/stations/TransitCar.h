@@ -6,7 +6,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Transform.h"
-#include "progression/Car.h"
+#include "stations/Car.h"
 #include "stations/ProductContainer.h"
 
 class TransitCar : public Engine::Behaviour {

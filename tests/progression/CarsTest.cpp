@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "characters/DynamicPositionsCollector.h"
+#include "characters/ProductsManager.h"
 #include "foundation/ServiceLocator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
@@ -14,7 +15,6 @@
 #include "progression/CarCustomer.h"
 #include "progression/UIMultiRequirement.h"
 #include "state/DataIdentifier.h"
-#include "state/ProductsManager.h"
 #include "stations/Atm.h"
 #include "stations/Door.h"
 #include "support/ProductsFixture.h"
