@@ -213,7 +213,7 @@ namespace ProductIcons {
 
 const Engine::UI::Sprite* Register(const ProductData& kind) {
     if (kind.Avatar.empty()) return nullptr;
-    return Engine::UI::SpriteAtlas::Default().Add(kind.Avatar, [&kind](Canvas& c) { Paint(c, kind); });
+    return Engine::UI::SpriteAtlas::Default().Add(kind.Avatar, [kind](Canvas& c) { Paint(c, kind); });
 }
 
 void RegisterAll(const std::vector<std::shared_ptr<ProductData>>& kinds) {
