@@ -3,6 +3,7 @@
 #include "audio/AudioManager.h"
 #include "characters/AnimationEventTrigger.h"
 #include "characters/CameraController.h"
+#include "characters/CameraFraming.h"
 #include "characters/CharacterAnimationController.h"
 #include "characters/DynamicPositionsCollector.h"
 #include "characters/Player.h"
@@ -102,8 +103,15 @@ Player* Spawn(Transform* parent, Vector3 position, float yaw, const Template* mo
     netObject->AddComponent<SphereCollider>(0.6f, Vector3{}, true);
     auto* catcher = netObject->AddComponent<ThiefCatcher>();
     catcher->net = GameObject::Create("NetModel", netObject->transform());
-    Part(catcher->net->transform(), "Ring", Render::PrimitiveKind::Cylinder, Color::Hex(0xFFFFFF), {},
-         {0.9f, 0.05f, 0.9f});
+    // A wooden hoop with a pale mesh in it, on a handle back to the player's hands.
+    Transform* netModel = catcher->net->transform();
+    const Color wood = Color::Hex(0x8D5A3B);
+    Part(netModel, "Hoop", Render::PrimitiveKind::Cylinder, wood, {}, {1.0f, 0.06f, 1.0f});
+    Part(netModel, "Mesh", Render::PrimitiveKind::Cylinder, Color::Hex(0xF1F8E9), {0, 0.01f, 0},
+         {0.86f, 0.06f, 0.86f});
+    MeshRenderer* handle = Part(netModel, "Handle", Render::PrimitiveKind::Cylinder, wood, {0, 0.05f, -0.9f},
+                                {0.08f, 0.9f, 0.08f});
+    handle->transform()->SetLocalEulerAngles({90, 0, 0});
 
     player->mover = mover;
     player->eventTrigger = events;
@@ -145,19 +153,17 @@ Player* Spawn(Transform* parent, Vector3 position, float yaw, const Template* mo
 
 void ConfineCamera(Transform* parent, Vector2 floorMin, Vector2 floorMax) {
     Transform* rig = parent ? parent->Find(kCameraName) : nullptr;
-    VirtualCamera* camera = rig ? rig->gameObject()->GetComponent<VirtualCamera>() : nullptr;
-    if (!camera) return;
-    // How far the portrait view reaches from the followed point: sideways, towards the camera
-    // and away from it (the far edge of the screen sees deepest).
-    constexpr float kSide = 5.5f, kNear = 9.5f, kFar = 8.5f;
-    camera->confine = true;
-    camera->confineMin = {floorMin.x + kSide, -1000, floorMin.y + kNear};
-    camera->confineMax = {floorMax.x - kSide, 1000, floorMax.y - kFar};
-    // A floor narrower than the view: centre on it.
-    if (camera->confineMin.x > camera->confineMax.x)
-        camera->confineMin.x = camera->confineMax.x = (floorMin.x + floorMax.x) * 0.5f;
-    if (camera->confineMin.z > camera->confineMax.z)
-        camera->confineMin.z = camera->confineMax.z = (floorMin.y + floorMax.y) * 0.5f;
+    Transform* main = parent ? parent->Find("Main Camera") : nullptr;
+    CameraController* controller = main ? main->gameObject()->GetComponent<CameraController>() : nullptr;
+    if (!rig || !controller) return;
+    // Every camera of the rig, the visit camera too, frames the floor the same way, refitted when
+    // the screen changes shape.
+    auto* framing = rig->gameObject()->AddComponent<FloorFraming>();
+    framing->floorMin = floorMin;
+    framing->floorMax = floorMax;
+    framing->cameras = controller->cameras;
+    framing->drawing = main->gameObject()->GetComponent<Camera>();
+    framing->Apply();
 }
 
 }  // namespace PlayerTemplate
