@@ -19,6 +19,9 @@
 #include "platform/core/Template.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/PrefsStore.h"
+#include "progression/TutorialKinds.h"
+#include "progression/UpgradeGuiTemplate.h"
+#include "progression/UpgradeKinds.h"
 #include "services/ServicesSetup.h"
 #include "services/SplashScene.h"
 #include "state/CatalogueLoader.h"
@@ -31,7 +34,6 @@
 #include "stations/StationKinds.h"
 #include "ui/AdOverlayScreen.h"
 #include "ui/GUIController.h"
-#include "progression/TutorialKinds.h"
 #include "ui/GuiTemplates.h"
 #include "zones/ZoneKinds.h"
 
@@ -103,6 +105,7 @@ bool FirstScene::Open(const Options& options, std::unique_ptr<Engine::AudioDevic
     RegisterBotKinds();
     RegisterZoneKinds(products);
     TutorialKinds::Register();
+    UpgradeKinds::Register(catalogue.maps);
 
     // Every map's environment: its navigation, its floor, walls, light and a fallback camera, and
     // the player with the camera rig following it.
@@ -146,6 +149,7 @@ bool FirstScene::Open(const Options& options, std::unique_ptr<Engine::AudioDevic
 
     // The screens: their templates, and the controller that opens them (kept across maps).
     GuiTemplates::RegisterAll();
+    UpgradeGuiTemplate::Register();
     Engine::GameObject* guiObject = manager("GUIController");
     guiObject->AddComponent<GUIController>()->needDontDestroy = true;
     guiObject->SetActive(true);

@@ -38,6 +38,17 @@ void RunRecorder::Attach() {
     warningToken = DataManager::OnWarningMoneyEvent.Add([this] { ++moneyWarnings; });
     coinToken = DataManager::OnCoinChange.Add([this] { ++purseChanges; });
     paidToken = CashierDesk::OnCustomerPaid.Add([this](CashierDesk*) { customerTimes.push_back(Now()); });
+    upgradeToken = UpgradeData::OnUpgrade.Add([this](UpgradeData* data) {
+        if (!data) return;
+        const int level = data->Level();
+        int price = 0;
+        if (level >= 1 && level <= static_cast<int>(data->UpgradeLevelDatas.size())) {
+            const UpgradeLevel& paid = data->UpgradeLevelDatas[static_cast<size_t>(level - 1)];
+            if (paid.UpgradeType == UpgradeType::Coin) price = paid.Cost;
+        }
+        upgrades.push_back({Now(), data->ID, level, price});
+        TakeSample();
+    });
     TakeSample();
 }
 
@@ -49,6 +60,7 @@ void RunRecorder::Detach() {
     DataManager::OnWarningMoneyEvent.Remove(warningToken);
     DataManager::OnCoinChange.Remove(coinToken);
     CashierDesk::OnCustomerPaid.Remove(paidToken);
+    UpgradeData::OnUpgrade.Remove(upgradeToken);
     timeOffset = Now();
 }
 
@@ -128,6 +140,11 @@ json RunRecorder::ToJson(const RunSummary& summary) const {
     for (const Purchase& p : purchases)
         bought.push_back({{"time", Ms(p.time)}, {"zone", p.zone}, {"id", p.id}, {"price", p.price}});
     report["purchases"] = std::move(bought);
+    json levels = json::array();
+    for (const UpgradeBought& u : upgrades)
+        levels.push_back(
+            {{"time", Ms(u.time)}, {"upgrade", u.upgrade}, {"level", u.level}, {"price", u.price}});
+    report["upgrades"] = std::move(levels);
     json served = json::array();
     for (double t : customerTimes) served.push_back(Ms(t));
     report["customersServedAt"] = std::move(served);

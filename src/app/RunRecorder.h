@@ -33,6 +33,13 @@ public:
         std::string id;
         int price = 0;
     };
+    // An upgrade level bought (by coins or an advert).
+    struct UpgradeBought {
+        double time = 0;
+        std::string upgrade;  // its ID
+        int level = 0;        // the level reached
+        int price = 0;        // coins paid (0 for an advert)
+    };
 
     explicit RunRecorder(double sampleEvery = 10.0);
     ~RunRecorder();
@@ -46,6 +53,7 @@ public:
 
     const std::vector<Sample>& Samples() const { return samples; }
     const std::vector<Purchase>& Purchases() const { return purchases; }
+    const std::vector<UpgradeBought>& Upgrades() const { return upgrades; }
     const std::vector<double>& CustomerTimes() const { return customerTimes; }
     const std::vector<double>& Restarts() const { return restarts; }
     int MoneyWarnings() const { return moneyWarnings; }
@@ -77,6 +85,8 @@ private:
     uint64_t paidToken = 0;
     std::vector<Sample> samples;
     std::vector<Purchase> purchases;
+    std::vector<UpgradeBought> upgrades;
+    uint64_t upgradeToken = 0;
     std::vector<double> customerTimes;
     std::vector<double> restarts;
     int moneyWarnings = 0;

@@ -299,6 +299,21 @@ AutoPlayer::Choice AutoPlayer::Decide(const GameObject* fetchedFor) const {
     return {};
 }
 
+bool AutoPlayer::ShopForUpgrades() {
+    DataManager* data = DataManager::Ins();
+    if (!data) return false;
+    const View view(*seen);
+    // Customers waiting to pay come first.
+    for (CashierDesk* d : view.desks)
+        if (d->QueueLength() > 0 && !d->hasCashier) return false;
+    int nextZone = 0;
+    for (BuyZone* z : view.zones)
+        if (nextZone == 0 || z->CoinToBuy() < nextZone) nextZone = z->CoinToBuy();
+    // A zone the purse covers is bought first.
+    if (nextZone > 0 && data->Coin() >= nextZone) return false;
+    return shopper.Begin(data->Coin(), nextZone);
+}
+
 void AutoPlayer::Begin(const Choice& c) {
     if (c.job != job || c.place.Get() != place.Get()) {
         ++jobCount;
@@ -380,6 +395,13 @@ void AutoPlayer::Tick(float dt) {
         return;
     }
     const Vector3 at = player->transform()->position();
+    if (shopper.Busy()) {
+        // Fingers on the screen, not on the stick.
+        walker.ClearTarget();
+        Engine::Input::ClearVirtualStick();
+        shopper.Tick(dt);
+        return;
+    }
     jobSeconds += dt;
     thinkSeconds += dt;
 
@@ -401,6 +423,11 @@ void AutoPlayer::Tick(float dt) {
             thinkSeconds = 0;
             // The goods of a finished fetch go to the place they were fetched for.
             GameObject* fetchedFor = then.Get();
+            if (ShopForUpgrades()) {
+                walker.ClearTarget();
+                Engine::Input::ClearVirtualStick();
+                return;
+            }
             then = nullptr;
             Begin(Decide(fetchedFor));
             go = place.Get();

@@ -7,6 +7,7 @@
 //   covers; collect a desk's money heap; put carried goods on the shelf or machine input that
 //   takes them; fetch goods for the emptiest shelf customers want; keep each machine fed; throw
 //   away goods nothing takes.
+// Between jobs it may visit the upgrade screen (UpgradeShopper) and stand still while it buys.
 // It acts only through the virtual stick (StickWalker) and never writes the store or moves
 // anything itself. Decisions depend on the scene alone (objects in creation order, no clocks), so
 // a seed gives the same game every time.
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "autoplay/StickWalker.h"
+#include "autoplay/UpgradeShopper.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
@@ -38,6 +40,7 @@ public:
     // How many jobs were started so far (a cheap sign of progress for tests and logs).
     int JobCount() const { return jobCount; }
     const StickWalker& Walker() const { return walker; }
+    const UpgradeShopper& Shopper() const { return shopper; }
 
     struct Seen;
 
@@ -56,9 +59,13 @@ private:
     Choice Decide(const Engine::GameObject* fetchedFor) const;
     bool Done(float standSeconds) const;
     void Begin(const Choice& choice);
+    // Between jobs: a visit to the upgrade screen when a level pays off better than saving for
+    // the next zone. True when one starts.
+    bool ShopForUpgrades();
 
     std::unique_ptr<Seen> seen;
     StickWalker walker;
+    UpgradeShopper shopper;
     Job job = Job::None;
     Engine::Ref<Engine::GameObject> place;
     Engine::Ref<Engine::GameObject> then;

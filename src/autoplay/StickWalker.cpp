@@ -7,14 +7,10 @@
 #include <array>
 #include <cmath>
 
-#include "characters/PlayerMover.h"
 #include "platform/input/Input.h"
 #include "platform/nav/NavMesh.h"
 
 namespace {
-
-static_assert(StickWalker::Options{}.cameraYaw == PlayerMover::kCameraYaw,
-              "the walker undoes the mover's turn");
 
 constexpr int kMaxPolys = 256;
 constexpr int kMaxCorners = 64;

@@ -83,8 +83,7 @@ void BuildCustomer(GameObject& root, std::vector<const Template*> bodies) {
     auto* agent = root.AddComponent<NavMeshAgent>();
     agent->radius = 0.35f;
     agent->SetStoppingDistance(0.3f);
-    agent->SetSpeed(3.5f);
-    root.AddComponent<BotMover>();
+    root.AddComponent<BotMover>()->baseMovementSpeed = 3.5f;
     auto* c = root.AddComponent<CustomerBot>();
     Transform* t = root.transform();
     auto child = [t](const char* name, Vector3 at) {
@@ -156,8 +155,7 @@ void BuildCashier(const MapEntry& e, const Fields& p, GameObject& go, BuildConte
     auto* agent = bot->AddComponent<NavMeshAgent>();
     agent->radius = 0.35f;
     agent->SetStoppingDistance(0.2f);
-    agent->SetSpeed(3.5f);
-    bot->AddComponent<BotMover>();
+    bot->AddComponent<BotMover>()->baseMovementSpeed = 3.5f;
     auto* cashier = bot->AddComponent<CashierBot>();
     cashier->workPlace = place;
     GameObject* model = GameObject::Create("Model", bot->transform());
