@@ -7,7 +7,9 @@
 
 #include "audio/AudioManager.h"
 #include "autoplay/StickWalker.h"
+#include "characters/Character.h"
 #include "characters/Player.h"
+#include "characters/StackCollector.h"
 #include "platform/audio/AudioSourceComponent.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
@@ -410,10 +412,14 @@ bool ScenarioRunner::Expect(const ScenarioStep& step) {
                 } else {
                     auto* container = go->GetComponent<ProductContainer>();
                     if (!container) container = go->GetComponentInChildren<ProductContainer>(true);
-                    if (!container)
-                        problem = "\"" + check.name + "\" holds no container";
-                    else
+                    // A character holds no container: what it carries is counted instead.
+                    auto* character = container ? nullptr : go->GetComponent<Character>();
+                    if (container)
                         found = container->ProductCount();
+                    else if (StackCollector* carried = character ? character->Collector() : nullptr)
+                        found = carried->Count();
+                    else
+                        problem = "\"" + check.name + "\" holds no container and carries nothing";
                 }
                 break;
             }

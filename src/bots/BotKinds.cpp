@@ -9,8 +9,11 @@
 #include "bots/CustomerBot.h"
 #include "bots/CustomerManager.h"
 #include "bots/WorkPlace.h"
+#include "bots/WorkerBot.h"
+#include "bots/WorkerManager.h"
 #include "characters/CharacterAnimationController.h"
 #include "characters/DynamicPositionsCollector.h"
+#include "characters/FixedPositionsCollector.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/GameObject.h"
@@ -53,6 +56,10 @@ constexpr Build kBodies[BotTemplates::kBodyCount] = {
     {0x66BB6A, 0xE0AC69, 0.9f, 1.15f},
     {0xAB47BC, 0x8D5524, 1.05f, 1.05f},
 };
+
+// The staff uniform: a shirt and a cap that no customer wears.
+constexpr Build kStaff{0xFFB300, 0xF1C27D, 1.0f, 1.0f};
+constexpr uint32_t kStaffCap = 0x1A237E;
 
 void BuildBody(GameObject& root, const Build& b) {
     root.AddComponent<Animator>(BodyController());
@@ -137,6 +144,18 @@ void BuildManager(const MapEntry& e, const Fields& p, GameObject& go, BuildConte
     });
 }
 
+// A body in the staff uniform, under `parent`, driving `bot`'s animation.
+void BuildStaffBody(Transform* parent, Character* bot) {
+    GameObject* model = GameObject::Create("Model", parent);
+    BuildBody(*model, kStaff);
+    Transform* t = model->transform();
+    StationLooks::Shape(t, "Cap", PrimitiveKind::Cylinder, Color::Hex(kStaffCap), {0, 1.76f, 0},
+                        {0.34f, 0.08f, 0.34f});
+    StationLooks::Shape(t, "Peak", PrimitiveKind::Box, Color::Hex(kStaffCap), {0, 1.73f, 0.2f},
+                        {0.26f, 0.03f, 0.16f});
+    bot->animationController = model->GetComponent<CharacterAnimationController>();
+}
+
 // A hired cashier: the entry is where the worker comes in; it walks to the named desk's cashier
 // slot and serves there from then on. Put it behind a zone to make hiring a purchase.
 void ReadCashier(const Fields& p) {
@@ -158,9 +177,7 @@ void BuildCashier(const MapEntry& e, const Fields& p, GameObject& go, BuildConte
     bot->AddComponent<BotMover>()->baseMovementSpeed = 3.5f;
     auto* cashier = bot->AddComponent<CashierBot>();
     cashier->workPlace = place;
-    GameObject* model = GameObject::Create("Model", bot->transform());
-    BuildBody(*model, {0xFFB300, 0xF1C27D, 1.0f, 1.0f});
-    cashier->animationController = model->GetComponent<CharacterAnimationController>();
+    BuildStaffBody(bot->transform(), cashier);
 
     Ref<CashierWorkPlace> placeRef(place);
     ctx.links.push_back([&ctx, &e, placeRef, deskName] {
@@ -170,6 +187,102 @@ void BuildCashier(const MapEntry& e, const Fields& p, GameObject& go, BuildConte
         wp->cashierDesk = d->GetComponent<CashierDesk>();
         for (Transform* c : d->transform()->Children())
             if (c->gameObject()->name() == "CashierSlot") wp->workerSlot = c;
+    });
+}
+
+// A worker group: the stations it stocks. Each listed station takes the group's name as its tag,
+// and once the map is built the group finds its places from the tags (its inputs) and from what
+// those inputs take (its outputs, anywhere in the map).
+constexpr const char* kGroupKind = "WorkerGroup";
+
+std::vector<std::string> ReadGroup(const Fields& p) {
+    p.AllowOnly({"stations"});
+    if (!p.Has("stations")) p.Fail("stations", "is missing");
+    std::vector<std::string> stations = p.Strings("stations");
+    if (stations.empty()) p.Fail("stations", "must name at least one station");
+    for (size_t i = 0; i < stations.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (stations[i] == stations[j]) p.Fail("stations", "names \"" + stations[i] + "\" twice");
+    return stations;
+}
+
+void BuildGroup(const MapEntry& e, const Fields& p, GameObject& go, BuildContext& ctx) {
+    std::vector<std::string> stations = ReadGroup(p);
+    for (const std::string& name : stations) {
+        const MapEntry& station = ctx.Entry(name, e, "stations");
+        if (station.kind != "StoreShelf" && station.kind != "ManufacturingMachine")
+            p.Fail("stations", "\"" + name + "\" is a " + station.kind +
+                                   ", not a StoreShelf or ManufacturingMachine (the places a group stocks)");
+        // A station's tag names its one group.
+        for (const MapEntry& other : ctx.map.entries) {
+            if (&other == &e || other.kind != kGroupKind) continue;
+            if (&other > &e) break;
+            Fields theirs(other.params, other.where + ": params");
+            for (const std::string& s : theirs.Strings("stations"))
+                if (s == name) p.Fail("stations", "\"" + name + "\" is already stocked by " + other.name);
+        }
+    }
+    auto* manager = go.AddComponent<WorkerManager>();
+    manager->tagName = e.name;
+    Ref<WorkerManager> ref(manager);
+    ctx.links.push_back([&ctx, &e, ref, stations] {
+        WorkerManager* m = ref.Get();
+        if (!m) return;
+        for (const std::string& name : stations) ctx.Object(name, e, "stations")->SetTag(m->tagName);
+        m->GetNecessaryComponents(ctx.root->transform());
+    });
+}
+
+// A worker of a group. The entry is where it first appears; it starts working when it first
+// starts (its zone bought) and carries in a crate of `carry` places.
+struct WorkerParams {
+    std::string group;
+    int carry = 4;
+    float speed = 4.0f;
+};
+WorkerParams ReadWorker(const Fields& p) {
+    p.AllowOnly({"group", "carry", "speed"});
+    WorkerParams w;
+    w.group = p.String("group");
+    w.carry = p.Int("carry", 1, 12, 4);
+    w.speed = p.Float("speed", 0.5f, 20.0f, 4.0f);
+    return w;
+}
+
+// Slots for `count` products, two to a layer, in front of the chest.
+FixedPositionsCollector* WorkerCarrier(Transform* parent, int count) {
+    auto* go = GameObject::Create("Carrier", parent);
+    go->transform()->SetLocalPosition({0, 0.9f, 0.45f});
+    auto* c = go->AddComponent<FixedPositionsCollector>();
+    for (int i = 0; i < count; ++i) {
+        GameObject* slot = GameObject::Create("Slot", go->transform());
+        slot->SetTag("ProductSlot");
+        slot->transform()->SetLocalPosition(
+            {(i % 2 == 0 ? -0.13f : 0.13f), 0.3f * static_cast<float>(i / 2), 0});
+    }
+    c->GetPositions();
+    return c;
+}
+
+void BuildWorker(const MapEntry& e, const Fields& p, GameObject& go, BuildContext& ctx) {
+    WorkerParams w = ReadWorker(p);
+    const MapEntry& groupEntry = ctx.Entry(w.group, e, "group");
+    if (groupEntry.kind != kGroupKind)
+        p.Fail("group", "\"" + w.group + "\" is a " + groupEntry.kind + ", not a " + kGroupKind);
+    auto* agent = go.AddComponent<NavMeshAgent>();
+    agent->radius = 0.35f;
+    agent->SetStoppingDistance(0.2f);
+    agent->SetSpeed(w.speed);
+    auto* mover = go.AddComponent<BotMover>();
+    mover->baseMovementSpeed = w.speed;
+    auto* worker = go.AddComponent<WorkerBot>();
+    worker->stackCollector = WorkerCarrier(go.transform(), w.carry);
+    BuildStaffBody(go.transform(), worker);
+    Ref<WorkerBot> ref(worker);
+    std::string group = w.group;
+    ctx.links.push_back([&ctx, &e, ref, group] {
+        if (WorkerBot* bot = ref.Get())
+            bot->manager = ctx.Object(group, e, "group")->GetComponent<WorkerManager>();
     });
 }
 
@@ -200,6 +313,10 @@ void RegisterBotKinds() {
         {"CustomerManager", [](const MapEntry&, const Fields& p) { ReadManager(p); }, BuildManager, true});
     Maps::MapKinds::Register(
         {"Cashier", [](const MapEntry&, const Fields& p) { ReadCashier(p); }, BuildCashier, false});
+    Maps::MapKinds::Register(
+        {kGroupKind, [](const MapEntry&, const Fields& p) { ReadGroup(p); }, BuildGroup, false});
+    Maps::MapKinds::Register(
+        {"Worker", [](const MapEntry&, const Fields& p) { ReadWorker(p); }, BuildWorker, false});
     RegisterPoint("CustomerSpawn", Color(0.3f, 0.8f, 0.3f, 0.35f));
     RegisterPoint("CustomerExit", Color(0.9f, 0.3f, 0.3f, 0.35f));
 }

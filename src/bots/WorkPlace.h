@@ -5,6 +5,8 @@
 #include "platform/core/Transform.h"
 
 class CashierDesk;
+class ProductContainer;
+class RecyleBin;
 
 class WorkPlace : public Engine::Behaviour {
 public:
@@ -14,11 +16,29 @@ public:
     Engine::Transform* WorkerSlot() const { return workerSlot.Get(); }
 };
 
+// A tray or shelf that workers take products from (an output) or put them into (an input).
+class ProductWorkPlace : public WorkPlace {
+public:
+    // Authored.
+    Engine::Ref<ProductContainer> container;
+
+    ProductContainer* Container() const;
+};
+
+// The place beside a recycle bin where a worker throws away what nothing takes.
+class RecyleBinWorkPlace : public WorkPlace {
+public:
+    // Authored.
+    Engine::Ref<RecyleBin> container;
+
+    RecyleBin* Container() const;
+};
+
 // The place behind a cashier desk that a cashier bot staffs.
 class CashierWorkPlace : public WorkPlace {
 public:
     // Authored.
     Engine::Ref<::CashierDesk> cashierDesk;
 
-    ::CashierDesk* CashierDesk() const { return cashierDesk.Get(); }
+    ::CashierDesk* CashierDesk() const;
 };

@@ -11,6 +11,20 @@ Engine::Camera* MartManager::MainCamera() const {
     return Engine::Camera::main();
 }
 
+RecyleBinWorkPlace* MartManager::FindNearestRecyleBin() const {
+    const Engine::Vector3 from = transform()->position();
+    RecyleBinWorkPlace* best = nullptr;
+    float bestDistance = 0;
+    for (const auto& ref : recyleBinWorkPlaces) {
+        RecyleBinWorkPlace* place = ref.Get();
+        if (!place || !place->gameObject()->activeInHierarchy()) continue;
+        Engine::Transform* slot = place->WorkerSlot();
+        float d = ((slot ? slot : place->transform())->position() - from).sqrMagnitude();
+        if (!best || d < bestDistance) best = place, bestDistance = d;
+    }
+    return best;
+}
+
 CashierDesk* MartManager::GetNearestCashierDesk(Engine::RandomGenerator& random) const {
     std::vector<CashierDesk*> active;
     for (const auto& desk : cashierDesks)

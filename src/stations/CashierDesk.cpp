@@ -15,11 +15,30 @@ ICustomer* CashierDesk::QueuedCustomer(int index) const {
     return queingCustomers[static_cast<size_t>(index)].Get();
 }
 
-Engine::Transform* CashierDesk::PlaceFor(int queueIndex) const {
+Engine::Transform* CashierDesk::PlaceFor(int queueIndex) {
     if (queuePositions.empty()) return nullptr;
-    // Customers beyond the places share the last one.
-    size_t index = std::min(static_cast<size_t>(std::max(queueIndex, 0)), queuePositions.size() - 1);
-    return queuePositions[index].Get();
+    const size_t index = static_cast<size_t>(std::max(queueIndex, 0));
+    if (index < queuePositions.size()) return queuePositions[index].Get();
+    Engine::Transform* last = queuePositions.back().Get();
+    if (!last) return nullptr;
+    const size_t beyond = index - queuePositions.size();
+    if (beyond < waitingPositions.size())
+        if (Engine::Transform* spot = waitingPositions[beyond].Get()) return spot;
+    // The line goes on the way it was heading: from the place before the last to the last, or,
+    // with a single place, from the desk out to it.
+    Engine::Transform* before =
+        queuePositions.size() > 1 ? queuePositions[queuePositions.size() - 2].Get() : nullptr;
+    Engine::Vector3 step = last->position() - (before ? before->position() : transform()->position());
+    step.y = 0;
+    if (step.sqrMagnitude() < 0.01f) step = transform()->forward();
+    if (!before) step = step.normalized() * kWaitingSpacing;
+    while (waitingPositions.size() <= beyond) {
+        auto* spot = Engine::GameObject::Create("WaitingSpot", last->parent());
+        const float n = static_cast<float>(waitingPositions.size() + 1);
+        spot->transform()->SetPositionAndRotation(last->position() + step * n, last->rotation());
+        waitingPositions.emplace_back(spot->transform());
+    }
+    return waitingPositions[beyond].Get();
 }
 
 void CashierDesk::Queue(ICustomer* customer) {

@@ -8,9 +8,10 @@
 // money piece per unit of price flies from the customer's cash point onto the desk's money heap.
 // Staffing is tested only when a sale starts: the player may leave during it.
 //
-// The queue has as many places as queuePositions. A customer queuing beyond them is sent to the
-// last place and waits there with the others beyond it (as shelves crowd extra customers); as
-// customers ahead are served, each moves up to the place matching its position in the queue.
+// The queue has as many places as queuePositions. Customers queuing beyond them line up behind
+// the last place, one spacing apart along the queue's own direction, each on a spot of its own:
+// a crowd sharing the last place would stand on the places ahead and keep the head of the queue
+// from ever reaching the desk. As customers ahead are served, each moves up one spot.
 #include <deque>
 #include <vector>
 
@@ -48,6 +49,9 @@ public:
     bool canPay() const { return (isPlayerStay || hasCashier) && !isPacking; }
     int QueueLength() const { return static_cast<int>(queingCustomers.size()); }
 
+    // Between waiting spots behind a desk with a single queue place.
+    static constexpr float kWaitingSpacing = 0.9f;
+
     // A customer's box reached their hands and the desk paid out (the run's served count).
     static inline Engine::Event<CashierDesk*> OnCustomerPaid;
     // The customer at a queue position (0 = first), or null.
@@ -70,12 +74,15 @@ public:
     void Update() override;
 
 private:
-    Engine::Transform* PlaceFor(int queueIndex) const;
+    // The place of a queue position: an authored one, or a waiting spot behind the last.
+    Engine::Transform* PlaceFor(int queueIndex);
     // The box reports done: the customer takes it home, the others move up.
     void OnPacked();
     void Payout(int money, Engine::Transform* cashPosition);
 
     std::deque<CustomerRef> queingCustomers;
+    // Spots behind the last place, made as the line first grows that long and kept.
+    std::vector<Engine::Ref<Engine::Transform>> waitingPositions;
     // The running sale.
     Engine::Ref<PackagingBox> saleBox;
     CustomerRef saleCustomer;

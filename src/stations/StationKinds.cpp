@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "audio/AudioManager.h"
+#include "bots/WorkPlace.h"
 #include "characters/Player.h"
 #include "characters/ProductCatalogue.h"
 #include "characters/ProductData.h"
@@ -60,6 +61,7 @@ constexpr float kProductLift = 0.17f;  // a product's centre above what it stand
 constexpr float kTradeMargin = 0.8f;   // a trading area reaches this far beyond a station's body
 constexpr float kTierHeight = 0.5f;    // between shelf boards
 constexpr float kTriggerHeight = 2.0f;
+constexpr float kWorkerGap = 0.5f;  // a worker's place lies this far beyond a station's body
 
 // Colours.
 constexpr uint32_t kInputAccent = 0x43A047;
@@ -265,6 +267,7 @@ struct PointKind {
 const PointKind kQueuePlace{"QueuePlace", "desk", ""};
 const PointKind kCustomerSlot{"CustomerSlot", "shelf", StoreShelf::kSlotTag};
 const PointKind kProductSlot{"ProductSlot", "station", "ProductSlot"};
+const PointKind kWorkerSlot{"WorkerSlot", "station", ""};
 
 std::string TextParam(const MapEntry& e, const char* key) {
     auto it = e.params.find(key);
@@ -301,6 +304,32 @@ void AdoptPoints(BuildContext& ctx, const PointKind& point, std::vector<std::str
 }
 
 // ---- building -------------------------------------------------------------------------------
+
+// Where a worker stands to use a container: a WorkerSlot point of the station (and tray) where
+// the map places one, else `at` in the container's own space, facing `yaw`. Every tray, shelf and
+// bin has one, so any worker group may use it.
+template <typename Place>
+Place* AddWorkPlace(BuildContext& ctx, const MapEntry& e, const std::string& role, GameObject& go, Vector3 at,
+                    float yaw) {
+    auto* place = go.AddComponent<Place>();
+    std::vector<std::string> points = PointsOf(ctx.map, kWorkerSlot, e.name, role);
+    if (points.size() > 1)
+        throw MapError(ctx.Entry(points[1], e, "station").where + ": params.station: " + Quote(e.name) +
+                       (role.empty() ? "" : " " + role) + " already has the worker slot " + Quote(points[0]));
+    GameObject* holder = GameObject::Create("WorkerSlot", go.transform());
+    if (points.empty()) {
+        holder->transform()->SetLocalPosition(at);
+        holder->transform()->SetLocalEulerAngles({0, yaw, 0});
+        place->workerSlot = holder->transform();
+    } else {
+        Ref<Place> ref(place);
+        Transform* t = holder->transform();
+        AdoptPoints(ctx, kWorkerSlot, points, t, [ref, t] {
+            if (Place* p = ref.Get(); p && t->childCount() > 0) p->workerSlot = t->GetChild(0);
+        });
+    }
+    return place;
+}
 
 void Obstacle(GameObject& go, Vector3 center, Vector3 size) {
     auto* o = go.AddComponent<NavMeshObstacle>(size, center);
@@ -362,6 +391,13 @@ FixedPositionProductContainer* BuildTray(BuildContext& ctx, const MapEntry& e, T
     ProductSign(go->transform(), t.product, {w * 0.5f + 0.1f, kTableHeight + 0.5f, -d * 0.5f});
     ContainerTrigger(*go, c, {w + 2 * kTradeMargin, d + 2 * kTradeMargin});
     Obstacle(*go, {0, kTableHeight * 0.5f, 0}, {w, kTableHeight, d});
+    // Workers stand on the far side of the tray from its station's body, out of its way.
+    Vector3 out{at.x, 0, at.z};
+    out = out.sqrMagnitude() > 1e-6f ? out.normalized() : Vector3{0, 0, 1};
+    float reach = std::fabs(out.x) * w * 0.5f + std::fabs(out.z) * d * 0.5f + kWorkerGap;
+    AddWorkPlace<ProductWorkPlace>(ctx, e, role, *go, out * reach,
+                                   std::atan2(-out.x, -out.z) * Mathf::Rad2Deg)
+        ->container = c;
 
     GameObject* slots = GameObject::Create("Slots", go->transform());
     std::vector<std::string> points = PointsOf(ctx.map, kProductSlot, e.name, role);
@@ -512,6 +548,9 @@ void BuildShelf(const MapEntry& e, const Fields& p, GameObject& go, BuildContext
     Vector2 area{w + 2 * kTradeMargin, d + 2 * kTradeMargin};
     ContainerTrigger(*holder, c, area);
     StationLooks::FloorMark(go.transform(), "TradeArea", Color::Hex(kInputAccent, 0.18f), {}, area);
+    // Beside the front's end, clear of the customers' places, facing the shelf.
+    AddWorkPlace<ProductWorkPlace>(ctx, e, "", *holder, {w * 0.5f + kWorkerGap, 0, d * 0.5f + 0.3f}, 180)
+        ->container = c;
 
     GameObject* slots = GameObject::Create("Slots", holder->transform());
     std::vector<std::string> productPoints = PointsOf(ctx.map, kProductSlot, e.name);
@@ -550,7 +589,7 @@ void BuildShelf(const MapEntry& e, const Fields& p, GameObject& go, BuildContext
     }
 }
 
-void BuildBin(const MapEntry& e, const Fields& p, GameObject& go, BuildContext&) {
+void BuildBin(const MapEntry& e, const Fields& p, GameObject& go, BuildContext& ctx) {
     Color color = ReadBin(p);
     auto* bin = go.AddComponent<RecyleBin>();
     StationLooks::Shape(go.transform(), "Can", PrimitiveKind::Cylinder, color, {0, 0.45f, 0},
@@ -566,6 +605,8 @@ void BuildBin(const MapEntry& e, const Fields& p, GameObject& go, BuildContext&)
     TradeTrigger(go, {}, area);
     StationLooks::FloorMark(go.transform(), "TradeArea", Color::Hex(0xE57373, 0.22f), {}, area, true);
     Obstacle(go, {0, 0.45f, 0}, {0.8f, 0.9f, 0.8f});
+    // In front of the can, facing it.
+    AddWorkPlace<RecyleBinWorkPlace>(ctx, e, "", go, {0, 0, 0.4f + kWorkerGap}, 180)->container = bin;
 }
 
 void BuildDesk(const MapEntry& e, const Fields& p, GameObject& go, BuildContext& ctx) {
@@ -663,6 +704,8 @@ void BuildMart(const MapEntry& e, const Fields& p, GameObject& go, BuildContext&
         mart->player = ctx.root->GetComponentInChildren<Player>(true);
         for (const MapEntry& other : ctx.map.entries) {
             GameObject* o = ctx.objects.at(other.name);
+            if (other.kind == "RecyleBin")
+                mart->recyleBinWorkPlaces.emplace_back(o->GetComponent<RecyleBinWorkPlace>());
             if (other.kind == "CashierDesk") mart->cashierDesks.emplace_back(o->GetComponent<CashierDesk>());
             if (other.kind == "StoreShelf") mart->stores.emplace_back(o->GetComponent<StoreShelf>());
             if (other.kind == kUnlockZoneKind) mart->unlockFeatureZones.emplace_back(o);
@@ -681,7 +724,7 @@ void CheckPoint(const MapEntry& e, BuildContext& ctx, const PointKind& point,
         for (const std::string& k : stationKinds) wanted += (wanted.empty() ? "" : " or ") + k;
         p.Fail(point.refKey, Quote(station) + " is a " + target.kind + ", not a " + wanted);
     }
-    if (&point != &kProductSlot) return;
+    if (&point != &kProductSlot && &point != &kWorkerSlot) return;
     std::string tray = TextParam(e, "tray");
     if (target.kind != "ManufacturingMachine") {
         if (!tray.empty()) p.Fail("tray", "only a ManufacturingMachine has trays to choose from");
@@ -697,7 +740,7 @@ void CheckPoint(const MapEntry& e, BuildContext& ctx, const PointKind& point,
 }
 
 void ValidatePoint(const Fields& p, const PointKind& point) {
-    if (&point == &kProductSlot)
+    if (&point == &kProductSlot || &point == &kWorkerSlot)
         p.AllowOnly({point.refKey, "tray"});
     else
         p.AllowOnly({point.refKey});
@@ -751,4 +794,5 @@ void RegisterStationKinds(std::shared_ptr<const ProductCatalogue> catalogue) {
     RegisterPoint(kQueuePlace, {"CashierDesk"});
     RegisterPoint(kCustomerSlot, {"StoreShelf"});
     RegisterPoint(kProductSlot, {"ManufacturingMachine", "ProductCreator", "StoreShelf"});
+    RegisterPoint(kWorkerSlot, {"ManufacturingMachine", "ProductCreator", "StoreShelf", "RecyleBin"});
 }

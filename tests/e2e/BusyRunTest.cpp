@@ -1,6 +1,6 @@
-// Ten minutes of a busy Map 0: every zone bought (the hired cashier too), the customer limit at
-// its highest, and the player keeping the shelves stocked and both desks staffed by going from
-// station to station.
+// Ten minutes of a busy Map 0: every zone bought (the hired cashiers and workers too), the
+// customer limit at its highest, and the player keeping the shelves stocked and both desks staffed
+// by going from station to station, beside the workers.
 // No customer may get stuck: each one is shopping, queuing, paying or gone, none stands still
 // for long unless its shelf is empty, and the manager's counts agree with who is in the mart.
 #include <map>
@@ -36,7 +36,8 @@ struct Watch {
 TEST_F(MapZeroTest, ABusyTenMinutesLeavesNoCustomerStuck) {
     std::map<std::string, int> save =
         Bought({kZoneJuicer, kZoneBin, kZoneJuiceShelf, kZoneBreadCrate, kZoneBreadShelf, kZoneCheesePress,
-                kZoneCheeseShelf, kZoneSecondDesk, kZoneCashier});
+                kZoneCheeseShelf, kZoneSecondDesk, kZoneCashier, kZoneShelfWorker, kZoneMachineWorker,
+                kZoneSecondCashier});
     save[SaveKey::Of(PlayerSaveKeys::MAP_COIN_USED, 0)] = 600;  // the highest customer limit
     for (const char* shelf : {kShelfApples, kShelfMilk, kShelfJuice, kShelfBread, kShelfCheese})
         save[Key(DataKeys::PRODUCT_COUNT, shelf)] = 8;
@@ -106,7 +107,13 @@ TEST_F(MapZeroTest, ABusyTenMinutesLeavesNoCustomerStuck) {
             Watch& w = watches[c];
             const int carried = c->Collector() ? c->Collector()->Count() : 0;
             Vector3 at = c->transform()->position();
-            if (w.phase != phase || w.carried != carried || (at - w.anchor).magnitude() > 0.5f) {
+            // Waiting at an empty shelf is the one honest reason to stand still for long: time spent
+            // so does not count (the workers and the player share the outputs, so a shelf may stay
+            // empty a while).
+            StoreShelf* shelf = c->TargetStore();
+            const bool waitsForStock = phase == Phase::Buying && shelf && !shelf->Container()->CanPopObject();
+            if (w.phase != phase || w.carried != carried || (at - w.anchor).magnitude() > 0.5f ||
+                waitsForStock) {
                 w.anchor = at;
                 w.lastProgress = now;
             }
@@ -116,12 +123,7 @@ TEST_F(MapZeroTest, ABusyTenMinutesLeavesNoCustomerStuck) {
 
             if (phase == Phase::GoingHome && now - w.goingHomeSince > kLongestWalkHome)
                 fault("home: a customer never reached the exit", c);
-            if (now - w.lastProgress > kStuckAfter) {
-                // Waiting at an empty shelf is the one honest reason to stand still for long.
-                StoreShelf* shelf = c->TargetStore();
-                bool waitsForStock = phase == Phase::Buying && shelf && !shelf->Container()->CanPopObject();
-                if (!waitsForStock) fault("stuck: a customer made no progress", c);
-            }
+            if (now - w.lastProgress > kStuckAfter) fault("stuck: a customer made no progress", c);
         }
         for (const auto& ref : m->SpawnedCustomers())
             if (!seen.count(ref.Get())) fault("gone: a present customer is not in the mart", ref.Get());

@@ -148,20 +148,26 @@ TEST_F(DeskTest, WithACashierTheSecondCustomerWaitsForTheFirstToCatchItsBox) {
     EXPECT_EQ(heap->ProductCount(), 5 + 2 + 2);
 }
 
-TEST_F(DeskTest, CustomersBeyondThePlacesShareTheLastAndMoveUpInTurn) {
+TEST_F(DeskTest, CustomersBeyondThePlacesLineUpBehindTheLastAndMoveUpInTurn) {
     std::vector<TestSupport::TestCustomer*> c;
     for (int i = 0; i < 5; ++i) {
         c.push_back(Customer({0, 0, -4}, {apple.get()}));
         desk->Queue(c.back());
     }
-    const int expected[] = {0, 1, 2, 2, 2};
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(c[static_cast<size_t>(i)]->target.Get(), Place(expected[i])) << i;
+    // The places run 1 apart from the desk; the line goes on the same way, a spot for each.
+    auto spotOf = [&](size_t i) {
+        return desk->transform()->InverseTransformPoint(c[i]->target->position());
+    };
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(c[static_cast<size_t>(i)]->target.Get(), Place(i)) << i;
+    for (size_t i = 3; i < 5; ++i) {
+        EXPECT_NEAR(spotOf(i).z, -1.0f - static_cast<float>(i), 1e-4f) << i;
+        EXPECT_NEAR(spotOf(i).x, 0.0f, 1e-4f) << i;
+    }
+    Engine::Transform* firstSpot = c[3]->target.Get();
     desk->TurnOnCashier();
     RunUntil([&] { return c[0]->boxLanded; }, 3.0f);
-    const int afterOne[] = {1, 2, 2};  // customers 2, 3 and 4 of the queue
-    EXPECT_EQ(c[1]->target.Get(), Place(0));
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(c[static_cast<size_t>(i + 2)]->target.Get(), Place(afterOne[i])) << i;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(c[static_cast<size_t>(i + 1)]->target.Get(), Place(i)) << i;
+    EXPECT_EQ(c[4]->target.Get(), firstSpot) << "the last moved up a spot, onto the one made before";
 }
 
 TEST_F(DeskTest, ACustomerWhoseObjectIsGoneGivesUpItsPlace) {
