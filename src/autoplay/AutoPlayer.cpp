@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "characters/DynamicPositionsCollector.h"
 #include "characters/Player.h"
 #include "characters/Product.h"
 #include "characters/ProductData.h"
@@ -81,6 +82,13 @@ int KindOf(const ProductContainer* c) {
 int Capacity(const ProductContainer* c) {
     if (auto* fixed = dynamic_cast<const FixedPositionProductContainer*>(c)) return fixed->MaxSlotCount();
     return c->ProductCount() + (c->CanPushProduct() ? 1 : 0);
+}
+
+// Products the stack can still take.
+int StackRoom(const StackCollector* stack) {
+    if (auto* dynamic = dynamic_cast<const DynamicPositionsCollector*>(stack))
+        return std::max(0, dynamic->maxObjectCanCollect - dynamic->Count());
+    return stack->CanCollect() ? 1 : 0;
 }
 
 bool Usable(const ProductContainer* c) {
@@ -273,8 +281,12 @@ AutoPlayer::Choice AutoPlayer::Decide(const GameObject* fetchedFor) const {
         ProductContainer* want = nullptr;
         ProductContainer* from = nullptr;
         float best = -1;
+        // The stack fills a product per tick until the player is out of the tray's area, so a
+        // fetch goes only where everything the stack can still take fits: goods nothing takes
+        // would otherwise block the stack for good while no bin is bought.
+        const int stackRoom = StackRoom(stack);
         auto consider = [&](ProductContainer* c, int waiting) {
-            if (!c->CanPushProduct()) return;
+            if (!c->CanPushProduct() || Capacity(c) - c->ProductCount() < stackRoom) return;
             const float share =
                 static_cast<float>(c->ProductCount()) / static_cast<float>(std::max(1, Capacity(c)));
             if (waiting == 0 && share >= kRestockShare) return;

@@ -16,7 +16,7 @@
 class UpgradeShopper {
 public:
     // An upgrade level is worth it when it costs at most this share of the next zone's price.
-    static constexpr float kShareOfNextZone = 0.5f;
+    static constexpr float kShareOfNextZone = 0.3f;
 
     // The level to buy now, if any: `coin` in the purse, `nextZonePrice` the cheapest zone still
     // open (0 when none is left).

@@ -6,6 +6,7 @@
 
 #include "bots/BotMover.h"
 #include "characters/Character.h"
+#include "characters/DynamicPositionsCollector.h"
 #include "characters/Player.h"
 #include "characters/PlayerMover.h"
 #include "platform/core/GameObject.h"
@@ -206,12 +207,15 @@ void Build(const MapEntry& e, const Fields& p, BuildContext& ctx, Target target,
         int found = 0;
         std::vector<Character*> carriers;
         go->GetComponentsInChildren<Character>(carriers, true);
+        // Only a free stack grows with a level; slots are authored and stay as they are.
         for (Character* c : carriers)
-            if (StackCollector* s = c->Collector()) {
+            if (auto* s = dynamic_cast<DynamicPositionsCollector*>(c->Collector())) {
                 AddUpgrader<CollectorCapacityUpgrader>(c->transform(), data, 0.8f)->collector = s;
                 ++found;
             }
-        if (found == 0) fail("\"" + u.target + "\" has nobody who carries");
+        if (found == 0)
+            fail("\"" + u.target +
+                 "\" has nobody carrying a stack that can grow (slot carriers keep their slots)");
     });
 }
 
