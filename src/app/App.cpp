@@ -16,7 +16,6 @@
 #include "app/ScenarioRunner.h"
 #include "autoplay/AutoPlayer.h"
 #include "platform/EngineSystems.h"
-#include "platform/outside/OutsideServices.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/DevMode.h"
 #include "platform/core/Log.h"
@@ -24,6 +23,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
+#include "platform/outside/OutsideServices.h"
 
 namespace Aisles {
 
@@ -34,8 +34,8 @@ std::string RunSummary::ToJson() const {
     char secs[32];
     std::snprintf(secs, sizeof secs, "%.3f", seconds);
     s << "{\"seconds\":" << secs << ",\"frames\":" << frames << ",\"map\":" << map << ",\"coin\":" << coin
-      << ",\"zonesBought\":" << zonesBought << ",\"customersServed\":" << customersServed << ",\"wallMs\":" << wallMs
-      << "}";
+      << ",\"zonesBought\":" << zonesBought << ",\"customersServed\":" << customersServed
+      << ",\"wallMs\":" << wallMs << "}";
     return s.str();
 }
 
@@ -47,7 +47,9 @@ struct Game::State {
     std::optional<RunSummary> atClose;
 };
 
-void Game::SetAudioDevice(std::unique_ptr<Engine::AudioDevice> device) { state->audioDevice = std::move(device); }
+void Game::SetAudioDevice(std::unique_ptr<Engine::AudioDevice> device) {
+    state->audioDevice = std::move(device);
+}
 
 Game::Game(Options options) : opts(std::move(options)), state(std::make_unique<State>()) {}
 
@@ -133,7 +135,9 @@ void Game::Quit() {
     state->scene.Close();
 }
 
-double Game::gameSeconds() const { return Engine::Time::timeAsDouble(); }
+double Game::gameSeconds() const {
+    return Engine::Time::timeAsDouble();
+}
 
 RunSummary Game::Summary() const {
     if (state->atClose) return *state->atClose;
@@ -233,10 +237,18 @@ int RunApp(int argc, char** argv, const FrontendFactory& frontendFactory) {
 
     if (scenario) {
         std::function<bool()> afterFrame;
+        bool shotTaken = false;
         if (frontend)
-            afterFrame = [&frontend] {
+            afterFrame = [&frontend, &o, &shotTaken] {
                 if (!frontend->PumpEvents()) return false;
                 frontend->DrawFrame();
+                // A scenario in a window can be photographed too (game time of the game now running).
+                if (!shotTaken && o.screenshotAt && Engine::Time::timeAsDouble() >= *o.screenshotAt) {
+                    std::string err;
+                    if (!frontend->SaveScreenshot(o.screenshot, err))
+                        Engine::Log::Error("Screenshot failed: {}", err);
+                    shotTaken = true;
+                }
                 return true;
             };
         ScenarioRunner runner(std::move(*scenario), o, afterFrame);

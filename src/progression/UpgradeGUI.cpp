@@ -66,7 +66,11 @@ void UpgradeItem::ResetStates() {
     if (Button* b = adsUpgradeButton.Get()) b->gameObject()->SetActive(false);
     if (Engine::GameObject* m = maxObject.Get()) m->SetActive(unlocked && level >= levels);
     if (Engine::GameObject* l = lockedGroup.Get()) l->SetActive(!unlocked);
-    if (!unlocked || level >= levels || level < 0) return;
+    if (!unlocked || level >= levels || level < 0) {
+        // No price without a button: a reused row must not show the last upgrade's one.
+        if (Engine::UI::Text* t = upgradePriceText.Get()) t->SetText("");
+        return;
+    }
     const UpgradeLevel& next = data->UpgradeLevelDatas[static_cast<size_t>(level)];
     if (Engine::UI::Text* t = upgradePriceText.Get()) t->SetText(std::to_string(next.Cost));
     Button* show = next.UpgradeType == UpgradeType::Coin ? coinUpgradeButton.Get() : adsUpgradeButton.Get();

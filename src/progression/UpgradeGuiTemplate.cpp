@@ -123,7 +123,7 @@ void PaintIcons() {
 // ---- The row ----
 
 UI::Button* BuyButton(UI::RectTransform* row, const char* name, Color colour) {
-    UI::RectTransform* r = UIBuild::Rect(name, row->transform(), {1, 0.5f}, {-18, 0}, {184, 92});
+    UI::RectTransform* r = UIBuild::Rect(name, row->transform(), {1, 0.5f}, {-16, 0}, {164, 92});
     UIBuild::AddImage(r, colour, UI::ImageShape::RoundedRectangle, 30);
     return r->gameObject()->AddComponent<UI::Button>();
 }
@@ -141,12 +141,15 @@ void BuildRow(Engine::GameObject& root) {
     UI::RectTransform* icon = UIBuild::Rect("Icon", badge->transform(), {0.5f, 0.5f}, {}, {96, 96});
     item->iconImage = UIBuild::AddSprite(icon, UI::SpriteNames::Star);
 
-    UI::RectTransform* owner = UIBuild::Rect("Owner", row->transform(), {0, 0.5f}, {150, 30}, {250, 40});
+    // Names and levels of any length fit the room left of the buttons.
+    UI::RectTransform* owner = UIBuild::Rect("Owner", row->transform(), {0, 0.5f}, {148, 30}, {262, 40});
     UI::Text* ownerText = UIBuild::AddText(owner, "", 28, Color::Hex(0x6C7A96), 0);
+    ownerText->SetBestFit(true, 18, 28);
     ownerText->alignment = UI::TextAnchor::MiddleLeft;
     item->ownerText = ownerText;
-    UI::RectTransform* name = UIBuild::Rect("Name", row->transform(), {0, 0.5f}, {150, -18}, {250, 56});
+    UI::RectTransform* name = UIBuild::Rect("Name", row->transform(), {0, 0.5f}, {148, -18}, {262, 56});
     UI::Text* nameText = UIBuild::AddText(name, "", 34, Navy, 0);
+    nameText->SetBestFit(true, 20, 34);
     nameText->alignment = UI::TextAnchor::MiddleLeft;
     item->nameText = nameText;
 
@@ -161,20 +164,22 @@ void BuildRow(Engine::GameObject& root) {
     UIBuild::AddText(UIBuild::Stretch("Text", adBadge->transform()), "AD", 26, Navy, 0);
     item->adsUpgradeButton = ads;
     // One price over whichever button shows.
-    UI::RectTransform* price = UIBuild::Rect("Price", row->transform(), {1, 0.5f}, {-24, 0}, {110, 70});
+    UI::RectTransform* price = UIBuild::Rect("Price", row->transform(), {1, 0.5f}, {-22, 0}, {92, 70});
     item->upgradePriceText = UIBuild::AddText(price, "0", 40, Color::white(), 3);
+    item->upgradePriceText->SetBestFit(true, 22, 40);
 
-    UI::RectTransform* max = UIBuild::Rect("Max", row->transform(), {1, 0.5f}, {-14, 0}, {192, 100});
+    UI::RectTransform* max = UIBuild::Rect("Max", row->transform(), {1, 0.5f}, {-12, 0}, {172, 100});
     UIBuild::AddImage(max, Color::Hex(0xFFD23F), UI::ImageShape::RoundedRectangle, 32);
     UIBuild::AddText(UIBuild::Stretch("Text", max->transform()), "MAX", 46, Color::Hex(0xE0453A), 4);
     item->maxObject = max->gameObject();
 
     UI::RectTransform* locked = UIBuild::Stretch("Locked", row->transform());
     UIBuild::AddImage(locked, Color(0.11f, 0.14f, 0.24f, 0.55f), UI::ImageShape::RoundedRectangle, 30);
-    UI::RectTransform* lockIcon = UIBuild::Rect("Lock", locked->transform(), {1, 0.5f}, {-70, 0}, {84, 84});
+    UI::RectTransform* lockIcon = UIBuild::Rect("Lock", locked->transform(), {1, 0.5f}, {-70, 12}, {76, 76});
     UIBuild::AddSprite(lockIcon, UI::SpriteNames::Lock)->raycastTarget = false;
-    UI::RectTransform* hint = UIBuild::Rect("Hint", locked->transform(), {1, 0.5f}, {-150, -46}, {300, 34});
-    UIBuild::AddText(hint, "Grow the mart to find it", 22, Color::white(), 2);
+    UI::RectTransform* hint = UIBuild::Rect("Hint", locked->transform(), {1, 0.5f}, {-16, -48}, {250, 30});
+    UI::Text* hintText = UIBuild::AddText(hint, "Grow the mart to find it", 20, Color::white(), 2);
+    hintText->alignment = UI::TextAnchor::MiddleRight;
     item->lockedGroup = locked->gameObject();
 }
 
@@ -224,9 +229,9 @@ void BuildScreen(Engine::GameObject& root) {
         false;
     UI::RectTransform* foot = UIBuild::Rect("Foot", header->transform(), {0.5f, 0}, {}, {660, 56});
     UIBuild::AddImage(foot, Color::Hex(0x3FB950))->raycastTarget = false;
-    UI::RectTransform* arrow = UIBuild::Rect("Arrow", header->transform(), {0.5f, 0.5f}, {-170, 0}, {80, 80});
+    UI::RectTransform* arrow = UIBuild::Rect("Arrow", header->transform(), {0.5f, 0.5f}, {-205, 0}, {76, 76});
     UIBuild::AddSprite(arrow, UI::SpriteNames::Arrow)->raycastTarget = false;
-    UI::RectTransform* title = UIBuild::Rect("Title", header->transform(), {0.5f, 0.5f}, {30, 0}, {360, 90});
+    UI::RectTransform* title = UIBuild::Rect("Title", header->transform(), {0.5f, 0.5f}, {10, 0}, {330, 90});
     UIBuild::AddText(title, "Upgrades", 60, Color::white(), 4);
 
     UI::RectTransform* close =
