@@ -9,6 +9,7 @@
 #include <iostream>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 #include "app/FirstScene.h"
 #include "app/RunRecorder.h"
@@ -59,24 +60,6 @@ Game::~Game() {
     Engine::Runtime::Get().Reset();
 }
 
-namespace {
-// The save folder must exist (we create it) and take writes.
-bool PrepareSaveDir(const std::string& dir, std::string& error) {
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec || !fs::is_directory(dir)) {
-        error = "save folder '" + dir + "' cannot be created: " + (ec ? ec.message() : "not a folder");
-        return false;
-    }
-    if (access(dir.c_str(), W_OK | X_OK) != 0) {
-        error = "save folder '" + dir + "' is not writable";
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 std::string ResolveDataDir(const Options& o) {
     if (!o.dataDir.empty()) return o.dataDir;
     // Shipped data sits next to the executable's build folder or in the source tree.
@@ -96,7 +79,8 @@ bool Game::Start(std::string& error) {
     Engine::InstallEngineSystems();
     Engine::Log::SetLevel(opts.logLevel);
     std::string saveDir = opts.saveDir.empty() ? DefaultSaveDir() : opts.saveDir;
-    if (!PrepareSaveDir(saveDir, error)) return false;
+    // A save folder that cannot be made or written is the store's to report (it then plays on
+    // without saving) and the analytics file's to warn about.
     Engine::Paths::SetSaveDir(saveDir);
     std::string dataDir = ResolveDataDir(opts);
     if (!fs::is_directory(dataDir)) {
@@ -155,9 +139,11 @@ int RunHeadless(Game& game) {
     double target = o.seconds.value_or(60.0);
     long frames = static_cast<long>(std::llround(target * 60.0));
     double realTime = 0;
+    auto start = std::chrono::steady_clock::now();
     for (long i = 0; i < frames; ++i) {
         realTime += dt;
         game.Tick(dt, realTime);
+        if (o.realTime) std::this_thread::sleep_until(start + std::chrono::duration<double>(realTime));
     }
     return 0;
 }

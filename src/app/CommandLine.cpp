@@ -22,7 +22,9 @@ bool ParseInt(const std::string& s, T& out) {
 std::string UsageText() {
     return "Usage: aisles [options]\n"
            "  --headless             no window or audio device; fixed 1/60 s frames, as fast as possible\n"
-           "  --seconds N            stop after N seconds of game time (the quit path runs; headless default 60)\n"
+           "  --real-time            with --headless: frames keep to the wall clock (60 a second)\n"
+           "  --seconds N            stop after N seconds of game time (the quit path runs; headless default "
+           "60)\n"
            "  --seed N               seed every random draw (default 1)\n"
            "  --map N                start on map N\n"
            "  --save-dir DIR         where the store, logs and analytics go\n"
@@ -57,17 +59,21 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.help = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--real-time") {
+            o.realTime = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--dev") {
             o.dev = true;
         } else if (a == "--seconds") {
             double d;
-            if (!value(v) || !ParseDouble(v, d) || d < 0) return fail("--seconds needs a number of seconds (0 or more)");
+            if (!value(v) || !ParseDouble(v, d) || d < 0)
+                return fail("--seconds needs a number of seconds (0 or more)");
             o.seconds = d;
         } else if (a == "--at") {
             double d;
-            if (!value(v) || !ParseDouble(v, d) || d < 0) return fail("--at needs a game time in seconds (0 or more)");
+            if (!value(v) || !ParseDouble(v, d) || d < 0)
+                return fail("--at needs a game time in seconds (0 or more)");
             o.screenshotAt = d;
         } else if (a == "--seed") {
             uint64_t s;
@@ -90,7 +96,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--screenshot") {
             if (!value(o.screenshot) || o.screenshot.empty()) return fail("--screenshot needs a file");
         } else if (a == "--log-level") {
-            if (!value(o.logLevel)) return fail("--log-level needs one of trace, debug, info, warn, error, off");
+            if (!value(o.logLevel))
+                return fail("--log-level needs one of trace, debug, info, warn, error, off");
             static const char* levels[] = {"trace", "debug", "info", "warn", "error", "off"};
             bool known = false;
             for (const char* l : levels) known = known || o.logLevel == l;
@@ -99,12 +106,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return fail("unknown option: " + a);
         }
     }
-    if (!o.screenshot.empty() && !o.screenshotAt) return fail("--screenshot needs --at S (the game time to capture)");
+    if (!o.screenshot.empty() && !o.screenshotAt)
+        return fail("--screenshot needs --at S (the game time to capture)");
     if (o.screenshotAt && o.screenshot.empty()) return fail("--at needs --screenshot FILE");
+    if (o.realTime && !o.headless)
+        return fail("--real-time paces headless runs; a window already keeps to the clock");
     if (!o.screenshot.empty() && o.headless) return fail("--screenshot needs a window; drop --headless");
     if (!o.scenario.empty()) {
         // Its presets are written into the store, so it never runs on the player's own save.
-        if (o.saveDir.empty()) return fail("--scenario needs --save-dir DIR (its presets go into that store)");
+        if (o.saveDir.empty())
+            return fail("--scenario needs --save-dir DIR (its presets go into that store)");
         if (o.seconds) return fail("--scenario runs as long as its steps; drop --seconds");
         if (o.autoplay) return fail("--scenario and --autoplay both steer the player; choose one");
     }

@@ -12,6 +12,8 @@ struct Options {
     std::string saveDir;  // empty: $XDG_DATA_HOME/aisles (or ~/.local/share/aisles)
     std::string dataDir;  // empty: next to the executable, else the source tree's data/
     bool headless = false;
+    // Headless frames keep to the wall clock instead of running flat out.
+    bool realTime = false;
     std::optional<double> seconds;  // stop after this much game time
     uint64_t seed = 1;
     std::optional<int> map;

@@ -68,11 +68,9 @@ FirstScene::~FirstScene() {
 
 bool FirstScene::Open(const Options& options, std::unique_ptr<Engine::AudioDevice> audioDevice,
                       std::string& error) {
-    Engine::PrefsOpenResult opened = impl->store.Open(Engine::Paths::SaveDir());
-    if (!opened) {
-        error = opened.error;
-        return false;
-    }
+    // A store that cannot be used costs the player the saving, not the game.
+    if (Engine::PrefsOpenResult opened = impl->store.Open(Engine::Paths::SaveDir()); !opened)
+        Engine::Log::Error("{}; playing on without saving", opened.error);
     impl->open = true;
     Engine::PlayerPrefs::SetStore(&impl->store);
     Engine::PrefsStore* store = &impl->store;

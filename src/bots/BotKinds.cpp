@@ -234,18 +234,23 @@ void BuildGroup(const MapEntry& e, const Fields& p, GameObject& go, BuildContext
 }
 
 // A worker of a group. The entry is where it first appears; it starts working when it first
-// starts (its zone bought) and carries in a crate of `carry` places.
+// starts (its zone bought). It carries in a crate of `carry` fixed places, or in a free stack
+// that holds `carry` until a capacity upgrade sets it (3 + level, like the player's).
 struct WorkerParams {
     std::string group;
     int carry = 4;
     float speed = 4.0f;
+    bool stack = false;  // a free stack whose capacity follows capacity upgrades, not a crate
 };
 WorkerParams ReadWorker(const Fields& p) {
-    p.AllowOnly({"group", "carry", "speed"});
+    p.AllowOnly({"group", "carry", "speed", "carrier"});
     WorkerParams w;
     w.group = p.String("group");
     w.carry = p.Int("carry", 1, 12, 4);
     w.speed = p.Float("speed", 0.5f, 20.0f, 4.0f);
+    const std::string carrier = p.String("carrier", "crate");
+    if (carrier != "crate" && carrier != "stack") p.Fail("carrier", "must be \"crate\" or \"stack\"");
+    w.stack = carrier == "stack";
     return w;
 }
 
@@ -276,7 +281,10 @@ void BuildWorker(const MapEntry& e, const Fields& p, GameObject& go, BuildContex
     auto* mover = go.AddComponent<BotMover>();
     mover->baseMovementSpeed = w.speed;
     auto* worker = go.AddComponent<WorkerBot>();
-    worker->stackCollector = WorkerCarrier(go.transform(), w.carry);
+    if (w.stack)
+        worker->stackCollector = Carrier(go.transform(), "Carrier", w.carry);
+    else
+        worker->stackCollector = WorkerCarrier(go.transform(), w.carry);
     BuildStaffBody(go.transform(), worker);
     Ref<WorkerBot> ref(worker);
     std::string group = w.group;

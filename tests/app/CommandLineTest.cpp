@@ -5,10 +5,12 @@
 using namespace Aisles;
 
 TEST(CommandLine, ParsesEveryOption) {
-    auto r = ParseCommandLine({"--headless", "--seconds", "5", "--seed", "7", "--map", "2", "--save-dir", "/tmp/s",
-                               "--data-dir", "/tmp/d", "--log-level", "warn", "--dev", "--report", "r.json"});
+    auto r = ParseCommandLine({"--headless", "--seconds", "5", "--seed", "7", "--map", "2", "--save-dir",
+                               "/tmp/s", "--data-dir", "/tmp/d", "--log-level", "warn", "--dev", "--report",
+                               "r.json", "--real-time"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
+    EXPECT_TRUE(r.options.realTime);
     EXPECT_DOUBLE_EQ(*r.options.seconds, 5.0);
     EXPECT_EQ(r.options.seed, 7u);
     EXPECT_EQ(*r.options.map, 2);
@@ -37,12 +39,14 @@ TEST(CommandLine, BadInputNamesTheOption) {
         {{"--screenshot", "a.png"}, "--at"},
         {{"--at", "3"}, "--screenshot"},
         {{"--headless", "--screenshot", "a.png", "--at", "1"}, "window"},
+        {{"--real-time"}, "--real-time"},
         {{"--scenario", "a.json"}, "--save-dir"},
         {{"--scenario", "a.json", "--save-dir", "/tmp/s", "--seconds", "5"}, "--seconds"},
         {{"--scenario", "a.json", "--save-dir", "/tmp/s", "--autoplay"}, "--autoplay"},
     };
     for (const auto& c : cases) {
         auto r = ParseCommandLine(c.args);
-        EXPECT_NE(r.error.find(c.mentions), std::string::npos) << "args[0]=" << c.args[0] << " error=" << r.error;
+        EXPECT_NE(r.error.find(c.mentions), std::string::npos)
+            << "args[0]=" << c.args[0] << " error=" << r.error;
     }
 }

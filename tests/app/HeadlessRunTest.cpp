@@ -2,9 +2,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "app/App.h"
 #include "platform/store/PrefsStore.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 using namespace Aisles;
@@ -45,12 +47,23 @@ TEST(HeadlessRun, SameSeedLeavesTheSameStore) {
     }
 }
 
-TEST(HeadlessRun, UnwritableSaveFolderIsAnErrorNamingIt) {
+// A save folder that cannot be used costs the saving, not the game: one error names it, and play
+// goes on in memory.
+TEST(HeadlessRun, AnUnusableSaveFolderIsAnErrorNamingItAndPlayGoesOn) {
+    TempDir dir;
+    std::ofstream(dir.path / "plain-file") << "x";
+    const std::string folder = (dir.path / "plain-file" / "saves").string();
+    TestSupport::LogCapture log;
     Options o;
     o.headless = true;
-    o.saveDir = "/proc/aisles-cannot-be-here";
+    o.saveDir = folder;
+    o.logLevel = "warn";
     Game game(o);
     std::string error;
-    EXPECT_FALSE(game.Start(error));
-    EXPECT_NE(error.find("/proc/aisles-cannot-be-here"), std::string::npos) << error;
+    ASSERT_TRUE(game.Start(error)) << error;
+    for (int i = 0; i < 60; ++i) game.Tick(1.0f / 60, (i + 1) / 60.0);
+    game.Quit();
+    EXPECT_EQ(game.frames(), 60);
+    EXPECT_TRUE(log.Contains(folder)) << log.Text();
+    EXPECT_TRUE(log.Contains("playing on without saving")) << log.Text();
 }

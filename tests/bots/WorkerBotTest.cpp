@@ -249,6 +249,7 @@ TEST_F(WorkerBotTest, GroupsAndWorkersMustNameWhatTheyServe) {
             group + R"({"stations": ["near"]}}, )" + worker + R"({"group": "near"}})",
             group + R"({"stations": ["near"]}}, )" + worker + R"({"group": "crew", "carry": 0}})",
             group + R"({"stations": ["near"]}}, )" + worker + R"({"group": "crew", "pace": 2}})",
+            group + R"({"stations": ["near"]}}, )" + worker + R"({"group": "crew", "carrier": "bag"}})",
         }) {
         SCOPED_TRACE(entries);
         EXPECT_THROW(BuildMap(Map(Mart() + ", " + entries)), MapError);

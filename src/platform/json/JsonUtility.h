@@ -12,7 +12,8 @@
 //
 // Reading starts from a default-constructed record: a missing field keeps its default, unknown keys
 // are ignored, and a field of the wrong type is an error. Integer fields take only integer numbers in
-// their range; float fields take any number within float range; bool fields only true and false.
+// their range; float fields take any number within float range; bool fields only true and false;
+// enum fields take integers in their underlying type's range.
 // Fields may be numbers, bools, strings, enums, other records and std::vector of those.
 //
 // Numbers: integers (64-bit too) are written as plain integers. A float is written as the shortest
@@ -121,8 +122,14 @@ void Read(const Json& json, T& out) {
             }
             out.push_back(std::move(element));
         }
+    } else if constexpr (std::is_enum_v<T>) {
+        // As its underlying integer: nlohmann's own enum reading converts any number, so 1e30
+        // would overflow the conversion.
+        std::underlying_type_t<T> raw{};
+        Read(json, raw);
+        out = static_cast<T>(raw);
     } else {
-        // Strings, enums and records (through their from_json).
+        // Strings and records (through their from_json).
         json.get_to(out);
     }
 }

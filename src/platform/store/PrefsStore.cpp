@@ -19,6 +19,7 @@ PrefsStore& PrefsStore::operator=(PrefsStore&& other) noexcept {
         entries = std::move(other.entries);
         dirty = std::move(other.dirty);
         writer = std::move(other.writer);
+        commits = other.commits;
     }
     return *this;
 }
@@ -132,10 +133,14 @@ void PrefsStore::SetString(std::string_view key, std::string_view value) {
 }
 
 bool PrefsStore::Commit() {
+    ++commits;
     if (writer && !dirty.empty()) {
-        writer->Submit([this](PrefsWriter::Queue& queue) {
+        Log::Debug("Store: commit {} queued ({} changes)", commits, dirty.size());
+        writer->Submit(commits, [this](PrefsWriter::Queue& queue) {
             for (auto* node : dirty) queue.Put(node->first, node->second.value, node->second.ticket);
         });
+    } else if (writer) {
+        writer->Retry();
     }
     for (auto* node : dirty) node->second.dirty = false;
     dirty.clear();

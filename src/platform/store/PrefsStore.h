@@ -68,7 +68,8 @@ public:
 
     // Hands every change since the last commit to the writer, to be written in one transaction; it
     // does not wait for the disk. A write that fails is logged (once until writing works again)
-    // and retried with the next commit; Commit returns false while the last attempt had failed.
+    // and retried with every later commit, with or without new changes, and at close; Commit
+    // returns false while the last attempt had failed.
     bool Commit();
     // Commits and waits until the file holds everything committed; false if writing it failed.
     bool Flush();
@@ -106,6 +107,8 @@ private:
     // valid while the map grows.
     std::vector<Map::value_type*> dirty;
     std::unique_ptr<PrefsWriter> writer;
+    // Commit calls so far, every frame's included.
+    uint64_t commits = 0;
 };
 
 }  // namespace Engine

@@ -1,6 +1,8 @@
 #include "platform/store/PrefsWriter.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <unordered_map>
 
 #include "platform/core/Log.h"
@@ -8,6 +10,9 @@
 
 namespace Engine {
 namespace {
+constexpr int kCloseRetries = 3;
+constexpr auto kCloseRetryPause = std::chrono::milliseconds(100);
+
 // Batch numbers are unique across writers, so a ticket from a closed store never matches.
 uint64_t NextBatch() {
     static std::atomic<uint64_t> next{1};
@@ -42,10 +47,28 @@ PrefsWriter::~PrefsWriter() {
     }
     wake.notify_one();
     thread.join();
-    if (!retry.empty() || retryDeleteAll) {
-        Log::Error("Store: {} changes could not be written to {}: {}", retry.size(), path.string(),
-                   file->LastError());
+    // The last round failed: a lock another program holds for a moment, or space freed meanwhile,
+    // may still let the changes through before they are given up.
+    for (int attempt = 0; attempt < kCloseRetries && HasRetry(); ++attempt) {
+        std::this_thread::sleep_for(kCloseRetryPause);
+        writingCount = 0;
+        WriteRound(false);
     }
+    if (failedRounds > 1)
+        Log::Info("Store: {} failed writes to {} were retried in this run", failedRounds, path.string());
+    if (HasRetry()) {
+        Log::Error("Store: {} changes could not be written to {} and are lost: {}", retry.size(),
+                   path.string(), file->LastError());
+    }
+}
+
+void PrefsWriter::Retry() {
+    {
+        std::lock_guard lock(mutex);
+        if (!failing) return;
+        retryRequested = true;
+    }
+    wake.notify_one();
 }
 
 void PrefsWriter::SubmitDeleteAll() {
@@ -75,14 +98,17 @@ void PrefsWriter::Run() {
     std::unique_lock lock(mutex);
     for (;;) {
         wake.wait(lock, [&] {
-            return incomingCount > 0 || incomingDeleteAll || flushRequested > flushDone || stopping;
+            return incomingCount > 0 || incomingDeleteAll || retryRequested || flushRequested > flushDone ||
+                   stopping;
         });
         uint64_t flushTarget = flushRequested;
         bool deleteAll = incomingDeleteAll;
         std::swap(incoming, writing);
         writingCount = incomingCount;
+        writingLastCommit = std::max(writingLastCommit, incomingLastCommit);
         incomingCount = 0;
         incomingDeleteAll = false;
+        retryRequested = false;
         incomingBatch = NextBatch();
         lock.unlock();
 
@@ -111,10 +137,19 @@ bool PrefsWriter::WriteRound(bool deleteAll) {
     if (!ok) {
         file->Abort();
         KeepForRetry();
-        if (!failing) Log::Error("Store: {}; {} changes stay queued", file->LastError(), retry.size());
+        // Told once a run: a disk that is nearly full can fail and recover every few frames.
+        ++failedRounds;
+        if (!failing && failedRounds == 1) {
+            Log::Error("Store: {}; {} changes stay queued and are retried every frame", file->LastError(),
+                       retry.size());
+        } else if (!failing) {
+            Log::Debug("Store: {}; {} changes stay queued", file->LastError(), retry.size());
+        }
         return false;
     }
-    if (failing) Log::Info("Store: writing to {} works again", path.string());
+    Log::Debug("Store: wrote commits up to {} ({} changes)", writingLastCommit, retry.size() + writingCount);
+    if (failing && !recovered) Log::Info("Store: writing to {} works again", path.string());
+    if (failing) recovered = true;
     retry.clear();
     retryDeleteAll = false;
     return true;

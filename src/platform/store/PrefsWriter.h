@@ -5,7 +5,8 @@
 // Each batch the thread takes is one transaction. While the thread is busy, later commits gather
 // in the next batch, and a key committed again before its batch is taken is overwritten in place,
 // so a writer that falls behind (a headless run far faster than real time) catches up in one
-// transaction. A batch that fails stays queued, merged with what comes after, and is retried.
+// transaction. A batch that fails stays queued, merged with what comes after, and is retried with
+// the next commit, and a few more times at close before what is left is reported as lost.
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -47,15 +48,21 @@ public:
     PrefsWriter(const PrefsWriter&) = delete;
     PrefsWriter& operator=(const PrefsWriter&) = delete;
 
+    // `commit` numbers the caller's commits; the debug log names the last one each transaction
+    // carried, so one can tell how far the file is behind the game.
     template <typename Fill>
-    void Submit(Fill&& fill) {
+    void Submit(uint64_t commit, Fill&& fill) {
         {
             std::lock_guard lock(mutex);
             Queue queue(*this);
             fill(queue);
+            incomingLastCommit = commit;
         }
         wake.notify_one();
     }
+    // Asks for another attempt at what failed, with nothing new to add (the game commits every
+    // frame, so a store that failed is retried on the next frame even when nothing changed).
+    void Retry();
     // Drops everything queued and removes every row, in the next transaction.
     void SubmitDeleteAll();
     // Waits until everything submitted so far has been tried; true when all of it is in the file.
@@ -71,6 +78,7 @@ private:
     };
     void Run();
     bool WriteRound(bool deleteAll);
+    bool HasRetry() const { return !retry.empty() || retryDeleteAll; }
     void KeepForRetry();
 
     std::unique_ptr<SqlitePrefsFile> file;
@@ -83,6 +91,8 @@ private:
     std::vector<Pending> incoming;
     size_t incomingCount = 0;
     uint64_t incomingBatch = 0;
+    uint64_t incomingLastCommit = 0;
+    bool retryRequested = false;
     bool incomingDeleteAll = false;
     uint64_t flushRequested = 0;
     uint64_t flushDone = 0;
@@ -92,8 +102,11 @@ private:
     // The writer thread's own.
     std::vector<Pending> writing;
     size_t writingCount = 0;
+    uint64_t writingLastCommit = 0;
     std::vector<Pending> retry;
     bool retryDeleteAll = false;
+    uint64_t failedRounds = 0;
+    bool recovered = false;
 
     std::thread thread;
 };

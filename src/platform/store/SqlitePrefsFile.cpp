@@ -4,8 +4,11 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cmath>
+#include <fstream>
 #include <limits>
+#include <mutex>
 
 #include "platform/core/Log.h"
 
@@ -17,8 +20,8 @@ constexpr int kBusyTimeoutMs = 100;
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value NOT NULL)";
 
-// Codes that say nothing about the file itself (it is in use, the disk is full, memory ran out,
-// permissions): the open fails and the file stays where it is.
+// Codes that say nothing about the file's contents (it is in use, the disk is full, memory ran out,
+// permissions, it cannot be opened at all): the open fails and the file stays where it is.
 bool IsTransient(int code) {
     switch (code & 0xff) {
         case SQLITE_BUSY:
@@ -30,6 +33,7 @@ bool IsTransient(int code) {
         case SQLITE_READONLY:
         case SQLITE_PERM:
         case SQLITE_AUTH:
+        case SQLITE_CANTOPEN:
             return true;
         default:
             return false;
@@ -63,6 +67,149 @@ struct Statement {
 std::string ColumnText(sqlite3_stmt* stmt, int column) {
     auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
     return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
+}
+
+// The fault seam: a VFS that passes every call to the default one, except that while a fault is
+// set the calls it names fail with the code SQLite would get from the operating system.
+using Fault = SqlitePrefsFile::Fault;
+std::atomic<Fault> gFault{Fault::None};
+std::atomic<bool> gShimInstalled{false};
+constexpr const char* kShimName = "aisles-faults";
+
+struct ShimFile {
+    sqlite3_file base;
+    sqlite3_file* real;  // the default VFS's file, allocated right after this struct
+};
+
+sqlite3_file* Real(sqlite3_file* f) {
+    return reinterpret_cast<ShimFile*>(f)->real;
+}
+Fault Now() {
+    return gFault.load(std::memory_order_relaxed);
+}
+
+int ShimClose(sqlite3_file* f) {
+    return Real(f)->pMethods->xClose(Real(f));
+}
+int ShimRead(sqlite3_file* f, void* buf, int amount, sqlite3_int64 offset) {
+    if (Now() == Fault::IoError) return SQLITE_IOERR_READ;
+    return Real(f)->pMethods->xRead(Real(f), buf, amount, offset);
+}
+int ShimWrite(sqlite3_file* f, const void* buf, int amount, sqlite3_int64 offset) {
+    if (Now() == Fault::DiskFull) return SQLITE_FULL;
+    if (Now() == Fault::NoRoomToGrow) {
+        sqlite3_int64 size = 0;
+        if (Real(f)->pMethods->xFileSize(Real(f), &size) != SQLITE_OK || offset + amount > size)
+            return SQLITE_FULL;
+    }
+    if (Now() == Fault::IoError) return SQLITE_IOERR_WRITE;
+    return Real(f)->pMethods->xWrite(Real(f), buf, amount, offset);
+}
+int ShimTruncate(sqlite3_file* f, sqlite3_int64 size) {
+    if (Now() == Fault::IoError) return SQLITE_IOERR_TRUNCATE;
+    return Real(f)->pMethods->xTruncate(Real(f), size);
+}
+int ShimSync(sqlite3_file* f, int flags) {
+    if (Now() == Fault::IoError) return SQLITE_IOERR_FSYNC;
+    return Real(f)->pMethods->xSync(Real(f), flags);
+}
+int ShimFileSize(sqlite3_file* f, sqlite3_int64* size) {
+    return Real(f)->pMethods->xFileSize(Real(f), size);
+}
+int ShimLock(sqlite3_file* f, int level) {
+    if (Now() == Fault::Locked && level > SQLITE_LOCK_SHARED) return SQLITE_BUSY;
+    return Real(f)->pMethods->xLock(Real(f), level);
+}
+int ShimUnlock(sqlite3_file* f, int level) {
+    return Real(f)->pMethods->xUnlock(Real(f), level);
+}
+int ShimCheckReservedLock(sqlite3_file* f, int* out) {
+    return Real(f)->pMethods->xCheckReservedLock(Real(f), out);
+}
+int ShimFileControl(sqlite3_file* f, int op, void* arg) {
+    return Real(f)->pMethods->xFileControl(Real(f), op, arg);
+}
+int ShimSectorSize(sqlite3_file* f) {
+    return Real(f)->pMethods->xSectorSize(Real(f));
+}
+int ShimDeviceCharacteristics(sqlite3_file* f) {
+    return Real(f)->pMethods->xDeviceCharacteristics(Real(f));
+}
+int ShimShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
+    return Real(f)->pMethods->xShmMap(Real(f), region, size, extend, out);
+}
+int ShimShmLock(sqlite3_file* f, int offset, int n, int flags) {
+    // In WAL mode the write lock is an exclusive lock on the shared-memory index.
+    if (Now() == Fault::Locked && (flags & SQLITE_SHM_LOCK) && (flags & SQLITE_SHM_EXCLUSIVE))
+        return SQLITE_BUSY;
+    return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags);
+}
+void ShimShmBarrier(sqlite3_file* f) {
+    Real(f)->pMethods->xShmBarrier(Real(f));
+}
+int ShimShmUnmap(sqlite3_file* f, int deleteFlag) {
+    return Real(f)->pMethods->xShmUnmap(Real(f), deleteFlag);
+}
+int ShimFetch(sqlite3_file* f, sqlite3_int64 offset, int amount, void** out) {
+    return Real(f)->pMethods->xFetch(Real(f), offset, amount, out);
+}
+int ShimUnfetch(sqlite3_file* f, sqlite3_int64 offset, void* p) {
+    return Real(f)->pMethods->xUnfetch(Real(f), offset, p);
+}
+
+const sqlite3_io_methods kShimMethods = {
+    3,
+    ShimClose,
+    ShimRead,
+    ShimWrite,
+    ShimTruncate,
+    ShimSync,
+    ShimFileSize,
+    ShimLock,
+    ShimUnlock,
+    ShimCheckReservedLock,
+    ShimFileControl,
+    ShimSectorSize,
+    ShimDeviceCharacteristics,
+    ShimShmMap,
+    ShimShmLock,
+    ShimShmBarrier,
+    ShimShmUnmap,
+    ShimFetch,
+    ShimUnfetch,
+};
+
+sqlite3_vfs* gDefaultVfs = nullptr;
+sqlite3_vfs gShimVfs;
+
+int ShimOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
+    auto* shim = reinterpret_cast<ShimFile*>(f);
+    shim->real = reinterpret_cast<sqlite3_file*>(shim + 1);
+    if (Now() == Fault::ReadOnly && (flags & SQLITE_OPEN_MAIN_DB) && (flags & SQLITE_OPEN_READWRITE)) {
+        flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+    }
+    int rc = gDefaultVfs->xOpen(gDefaultVfs, name, shim->real, flags, outFlags);
+    // SQLite calls xClose only on a file whose methods are set.
+    shim->base.pMethods = shim->real->pMethods ? &kShimMethods : nullptr;
+    return rc;
+}
+
+void InstallShim() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        gDefaultVfs = sqlite3_vfs_find(nullptr);
+        gShimVfs = *gDefaultVfs;  // the other calls go to the default VFS's own functions
+        gShimVfs.zName = kShimName;
+        gShimVfs.szOsFile = static_cast<int>(sizeof(ShimFile)) + gDefaultVfs->szOsFile;
+        gShimVfs.xOpen = ShimOpen;
+        gShimVfs.pNext = nullptr;
+        sqlite3_vfs_register(&gShimVfs, 0);
+        gShimInstalled = true;
+    });
+}
+
+const char* VfsName() {
+    return gShimInstalled.load() ? kShimName : nullptr;
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
@@ -260,8 +407,40 @@ void CloseDb(sqlite3*& db) {
     db = nullptr;
 }
 
+constexpr std::string_view kSqliteHeader{"SQLite format 3\0", 16};
+
+// What the file is before SQLite sees it: SQLite would take a short file of any bytes, or one that
+// cannot be a database at all (a device, a folder), as an empty database and write over it.
+Problem LookAtFile(const fs::path& file) {
+    std::error_code ec;
+    fs::file_status status = fs::status(file, ec);
+    if (ec || status.type() == fs::file_type::not_found) return {};
+    if (status.type() != fs::file_type::regular) {
+        const char* what = status.type() == fs::file_type::directory   ? "a folder"
+                           : status.type() == fs::file_type::character ? "a character device"
+                           : status.type() == fs::file_type::block     ? "a block device"
+                           : status.type() == fs::file_type::fifo      ? "a pipe"
+                           : status.type() == fs::file_type::socket    ? "a socket"
+                                                                       : "not a regular file";
+        return {Verdict::Failed, fmt::format("it is {}, not a regular file", what)};
+    }
+    uintmax_t size = fs::file_size(file, ec);
+    if (ec || size == 0) return {};
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return {};  // unreadable: SQLite's open names the reason
+    std::string head(kSqliteHeader.size(), '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    if (static_cast<size_t>(in.gcount()) < head.size() || head != kSqliteHeader) {
+        return {Verdict::Damaged,
+                fmt::format("not a database: it is {} bytes without an SQLite header", size)};
+    }
+    return {};
+}
+
 Attempt OpenAndRead(const fs::path& file) {
     Attempt a;
+    a.problem = LookAtFile(file);
+    if (a.problem.verdict != Verdict::Good) return a;
     std::error_code ec;
     // An empty store beside a non-empty log: SQLite would delete the log, so it counts as damaged.
     if ((!Exists(file) || fs::file_size(file, ec) == 0) && fs::file_size(WithSuffix(file, "-wal"), ec) > 0 &&
@@ -272,7 +451,7 @@ Attempt OpenAndRead(const fs::path& file) {
     bool existed = Exists(file);
     bool hadWal = Exists(WithSuffix(file, "-wal")), hadShm = Exists(WithSuffix(file, "-shm"));
     int rc = sqlite3_open_v2(file.c_str(), &a.db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, VfsName());
     if (rc != SQLITE_OK) {
         a.problem = FromCode(a.db, rc, "opening the file");
         if (!existed) a.problem.verdict = Verdict::Failed;
@@ -316,8 +495,11 @@ Attempt OpenAndRead(const fs::path& file) {
                                         SqlitePrefsFile::kApplicationId, kCreateTable);
         rc = sqlite3_exec(a.db, setup.c_str(), nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
-            sqlite3_exec(a.db, "ROLLBACK", nullptr, nullptr, nullptr);
-            return fail(rc, "creating the prefs table");
+            // The reason is read before the rollback, whose own message would replace it.
+            a.problem = FromCode(a.db, rc, "creating the prefs table");
+            if (!sqlite3_get_autocommit(a.db)) sqlite3_exec(a.db, "ROLLBACK", nullptr, nullptr, nullptr);
+            CloseDb(a.db);
+            return a;
         }
     }
 
@@ -437,6 +619,10 @@ void SqlitePrefsFile::Abort() {
         sqlite3_step(rollback);
         sqlite3_reset(rollback);
     }
+    // Folding the log into the file lets the next transaction reuse the log's space from its
+    // start instead of growing it, which is often all a full disk needs. If the disk has no room
+    // even for that, the next attempt fails as this one did.
+    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
 }
 
 bool SqlitePrefsFile::DeleteAll() {
@@ -445,6 +631,11 @@ bool SqlitePrefsFile::DeleteAll() {
     lastError = fmt::format("deleting from {}: {}", path.string(), message ? message : "");
     sqlite3_free(message);
     return false;
+}
+
+void SqlitePrefsFile::InjectFault(Fault fault) {
+    InstallShim();
+    gFault = fault;
 }
 
 }  // namespace Engine

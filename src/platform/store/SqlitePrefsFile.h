@@ -36,7 +36,8 @@ public:
     SqlitePrefsFile(const SqlitePrefsFile&) = delete;
     SqlitePrefsFile& operator=(const SqlitePrefsFile&) = delete;
 
-    // One transaction: Begin, any number of Write, then End (or Abort after a failed Write).
+    // One transaction: Begin, any number of Write, then End (or Abort after a failed Write). Abort
+    // also readies the file for a retry.
     bool Begin();
     bool Write(std::string_view key, const PrefsValue& value);
     bool End();
@@ -45,6 +46,19 @@ public:
     bool DeleteAll();
 
     const std::filesystem::path& Path() const { return path; }
+
+    // A seam for tests: the store's file I/O fails the way a full disk, a failing disk, a file
+    // another program holds locked or a read-only file would. Files opened after the first call
+    // go through it; a fault applies to them from the moment it is set until it is cleared.
+    enum class Fault {
+        None,
+        DiskFull,      // every write fails
+        NoRoomToGrow,  // a write fails when it would make its file longer
+        IoError,       // reads, writes and syncs fail
+        Locked,        // another program holds the write lock
+        ReadOnly,      // the file opens read-only
+    };
+    static void InjectFault(Fault fault);
     // The message of the last failed call.
     const std::string& LastError() const { return lastError; }
 

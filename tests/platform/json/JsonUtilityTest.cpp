@@ -54,6 +54,12 @@ struct Number {
 };
 AISLES_JSON_RECORD(Number, value)
 
+enum class Shade : int { Dark = 0, Light = 1 };
+struct Tinted {
+    Shade shade = Shade::Dark;
+};
+AISLES_JSON_RECORD(Tinted, shade)
+
 }  // namespace JsonTest
 
 namespace {
@@ -218,6 +224,28 @@ TEST(JsonUtility, BadTextIsAnErrorNamingTheContextAndLeavesDefaults) {
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_NE(lines[0].find("'MartSave'"), std::string::npos) << lines[0];
         EXPECT_NE(lines[0].find(c.detail), std::string::npos) << lines[0];
+    }
+}
+
+TEST(JsonUtility, EnumsReadOnlyIntegersOfTheirUnderlyingType) {
+    struct Case {
+        const char* text;
+        bool ok;
+        JsonTest::Shade read;
+    } cases[] = {
+        {R"({"shade":1})", true, JsonTest::Shade::Light},
+        {R"({"shade":0})", true, JsonTest::Shade::Dark},
+        // Out of the float-to-int conversion's range: reading it must not be undefined.
+        {R"({"shade":2.5e28})", false, JsonTest::Shade::Dark},
+        {R"({"shade":1.0})", false, JsonTest::Shade::Dark},
+        {R"({"shade":3000000000})", false, JsonTest::Shade::Dark},
+        {R"({"shade":"Light"})", false, JsonTest::Shade::Dark},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        JsonTest::Tinted t{JsonTest::Shade::Light};
+        EXPECT_EQ(JsonUtility::TryFromJson(c.text, t, "Tint"), c.ok);
+        EXPECT_EQ(t.shade, c.read);
     }
 }
 

@@ -1,0 +1,29 @@
+// A map file, read and checked as the game does before it builds the scene: the file's own form,
+// then every entry against its registered kind.
+#include <memory>
+
+#include "FuzzSupport.h"
+#include "bots/BotKinds.h"
+#include "characters/ProductCatalogue.h"
+#include "progression/TutorialKinds.h"
+#include "state/map/MapFile.h"
+#include "state/map/MapKinds.h"
+#include "stations/StationKinds.h"
+#include "zones/ZoneKinds.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Fuzz::Setup([] {
+        // The kinds the game registers, over the shipped products.
+        auto products = std::make_shared<ProductCatalogue>(ProductCatalogueLoader::Load(Fuzz::DataDir()));
+        Maps::MapKinds::Clear();
+        RegisterStationKinds(products);
+        RegisterBotKinds();
+        RegisterZoneKinds(products);
+        TutorialKinds::Register();
+    });
+    try {
+        Maps::ValidateMap(Maps::ParseMap(Fuzz::Text(data, size), "map0.json"));
+    } catch (const Maps::MapError&) {
+    }
+    return 0;
+}
