@@ -31,7 +31,8 @@ const std::string& TempDir() {
 void Teardown() {
     Engine::Runtime::Get().Reset();
     Engine::ResetEngineSystems();
-    for (const std::string& f : Written()) std::remove(f.c_str());
+    std::error_code ec;
+    for (const std::string& f : Written()) std::filesystem::remove_all(f, ec);
 }
 }  // namespace
 
@@ -64,14 +65,30 @@ std::string ReadDataFile(const std::string& relative) {
     return text.str();
 }
 
-std::string WriteInputFile(std::string_view text, const char* name) {
+std::string OwnPath(const char* name) {
     const std::string path = TempDir() + "/aisles-fuzz-" + std::to_string(getpid()) + "-" + name;
     bool known = false;
     for (const std::string& f : Written()) known = known || f == path;
     if (!known) Written().push_back(path);
+    return path;
+}
+
+void WriteFile(const std::string& path, std::string_view text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     if (!out) throw std::runtime_error("fuzz setup: cannot write " + path);
+}
+
+std::string WriteInputFile(std::string_view text, const char* name) {
+    std::string path = OwnPath(name);
+    WriteFile(path, text);
+    return path;
+}
+
+std::string FreshFolder(const char* name) {
+    std::string path = OwnPath(name);
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
     return path;
 }
 

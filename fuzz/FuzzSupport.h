@@ -28,5 +28,8 @@ std::string ReadDataFile(const std::string& relative);
 // Writes `text` to a file of this process's own and returns its path, for readers that take a
 // path. `name` tells the files of one process apart.
 std::string WriteInputFile(std::string_view text, const char* name);
+// An empty folder of this process's own (emptied at every call), for readers that take a folder.
+std::string FreshFolder(const char* name);
+void WriteFile(const std::string& path, std::string_view text);
 
 }  // namespace Fuzz

@@ -25,6 +25,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
 #include "platform/outside/OutsideServices.h"
+#include "state/map/MapFile.h"
 
 namespace Aisles {
 
@@ -253,6 +254,16 @@ int RunApp(int argc, char** argv, const FrontendFactory& frontendFactory) {
         return outcome == ScenarioRunner::Outcome::Passed && written ? 0 : 1;
     }
 
+    // Asking for a map this data folder has no file for is a usage error, told before anything
+    // starts (a stored map index without its file falls back to map 0 instead).
+    if (o.map) {
+        const std::string file = Maps::MapFilePath(*o.map, ResolveDataDir(o));
+        if (!fs::is_regular_file(file)) {
+            std::cerr << "aisles: --map " << *o.map << ": there is no such map (no file " << file << ")\n";
+            if (frontend) frontend->Close();
+            return 2;
+        }
+    }
     Game game(o);
     if (frontend) game.SetAudioDevice(frontend->CreateAudioDevice());
     std::string error;

@@ -1,32 +1,49 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace Aisles {
 namespace {
-bool ParseDouble(const std::string& s, double& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return end && *end == '\0' && std::isfinite(out);
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
 }
-template <typename T>
-bool ParseInt(const std::string& s, T& out) {
+
+// Plain decimal only: digits with an optional fraction ("90", "2.5"); no sign, exponent, hex,
+// infinity or white space, so what is typed is what runs.
+bool ParseSeconds(const std::string& s, double max, double& out) {
+    size_t i = 0;
+    while (i < s.size() && IsDigit(s[i])) ++i;
+    if (i == 0) return false;
+    if (i < s.size() && s[i] == '.') {
+        size_t fraction = ++i;
+        while (i < s.size() && IsDigit(s[i])) ++i;
+        if (i == fraction) return false;
+    }
+    if (i != s.size()) return false;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
+    return ec == std::errc() && p == s.data() + s.size() && out <= max;
+}
+// Digits only, at most `max`.
+template <typename T>
+bool ParseWhole(const std::string& s, T max, T& out) {
+    if (s.empty() || !std::all_of(s.begin(), s.end(), IsDigit)) return false;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size() && out <= max;
 }
 }  // namespace
 
 std::string UsageText() {
     return "Usage: aisles [options]\n"
            "  --headless             no window or audio device; fixed 1/60 s frames, as fast as possible\n"
-           "  --real-time            with --headless: frames keep to the wall clock (60 a second)\n"
-           "  --seconds N            stop after N seconds of game time (the quit path runs; headless default "
-           "60)\n"
-           "  --seed N               seed every random draw (default 1)\n"
-           "  --map N                start on map N\n"
+            "  --real-time            with --headless: frames keep to the wall clock (60 a second)\n"
+           "  --seconds N            stop after N seconds of game time, 0 to 1000000 (the quit path runs;\n"
+           "                         headless default 60)\n"
+           "  --seed N               seed every random draw, 0 to 18446744073709551615 (default 1)\n"
+           "  --map N                start on map N, 0 to 999; exit 2 when there is no such map\n"
            "  --save-dir DIR         where the store, logs and analytics go\n"
            "  --data-dir DIR         use another data folder (maps, templates, catalogues)\n"
            "  --remote-config FILE   remote settings file\n"
@@ -34,7 +51,8 @@ std::string UsageText() {
            "  --scenario FILE        run a scenario file (needs --save-dir); exit 1 if an expectation fails\n"
            "  --report FILE          write a JSON report of the run, and its plot as FILE with .svg\n"
            "  --screenshot FILE      in a window, save a PNG of the frame drawn at --at S\n"
-           "  --at S                 game time of the screenshot\n"
+           "  --at S                 game time of the screenshot, 0 to 1000000\n"
+           "Numbers are plain decimals (\"90\", \"2.5\"): no sign, exponent or hex.\n"
            "  --log-level L          trace, debug, info, warn, error or off\n"
            "  --dev                  developer shortcuts (cheat keys)\n"
            "  --help                 this text\n";
@@ -67,21 +85,25 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.dev = true;
         } else if (a == "--seconds") {
             double d;
-            if (!value(v) || !ParseDouble(v, d) || d < 0)
-                return fail("--seconds needs a number of seconds (0 or more)");
+            if (!value(v) || !ParseSeconds(v, kMaxSeconds, d))
+                return fail("--seconds needs a plain decimal number of seconds from 0 to 1000000, not '" + v +
+                            "'");
             o.seconds = d;
         } else if (a == "--at") {
             double d;
-            if (!value(v) || !ParseDouble(v, d) || d < 0)
-                return fail("--at needs a game time in seconds (0 or more)");
+            if (!value(v) || !ParseSeconds(v, kMaxSeconds, d))
+                return fail("--at needs a game time in plain decimal seconds from 0 to 1000000, not '" + v +
+                            "'");
             o.screenshotAt = d;
         } else if (a == "--seed") {
             uint64_t s;
-            if (!value(v) || !ParseInt(v, s)) return fail("--seed needs a whole number (0 or more)");
+            if (!value(v) || !ParseWhole(v, std::numeric_limits<uint64_t>::max(), s))
+                return fail("--seed needs a whole number from 0 to 18446744073709551615, not '" + v + "'");
             o.seed = s;
         } else if (a == "--map") {
             int m;
-            if (!value(v) || !ParseInt(v, m) || m < 0) return fail("--map needs a map number (0 or more)");
+            if (!value(v) || !ParseWhole(v, kMaxMap, m))
+                return fail("--map needs a map number from 0 to 999, not '" + v + "'");
             o.map = m;
         } else if (a == "--save-dir") {
             if (!value(o.saveDir) || o.saveDir.empty()) return fail("--save-dir needs a folder");

@@ -28,6 +28,10 @@ struct Options {
     bool help = false;
 };
 
+// The ranges of the numeric options.
+constexpr double kMaxSeconds = 1000000;  // game seconds: --seconds, --at
+constexpr int kMaxMap = 999;             // map files are numbered 0 to 999
+
 struct ParseResult {
     Options options;
     std::string error;  // non-empty: a usage error

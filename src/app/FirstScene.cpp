@@ -6,6 +6,7 @@
 #include "app/SceneDefaults.h"
 #include "audio/AudioManager.h"
 #include "bots/BotKinds.h"
+#include "bots/ThiefKinds.h"
 #include "characters/PlayerTemplate.h"
 #include "characters/ProductCatalogue.h"
 #include "characters/ProductIcons.h"
@@ -27,6 +28,7 @@
 #include "state/CatalogueLoader.h"
 #include "state/DataManager.h"
 #include "state/GameManager.h"
+#include "state/PlayerSaveKeys.h"
 #include "state/map/MapFile.h"
 #include "state/map/MapKinds.h"
 #include "state/map/MapNavigation.h"
@@ -53,6 +55,15 @@ int MapIndexOfScene(const std::string& name) {
     return index;
 }
 }  // namespace
+
+void RegisterMapKinds(const std::shared_ptr<const ProductCatalogue>& products) {
+    Maps::MapKinds::Clear();
+    RegisterStationKinds(products);
+    RegisterBotKinds();
+    RegisterThiefKinds();
+    RegisterZoneKinds(products);
+    TutorialKinds::Register();
+}
 
 struct FirstScene::Impl {
     Engine::PrefsStore store;
@@ -98,11 +109,8 @@ bool FirstScene::Open(const Options& options, std::unique_ptr<Engine::AudioDevic
     const Engine::Template* moneyTemplate = nullptr;
     for (const auto& kind : products->products)
         if (kind->IsMoney) moneyTemplate = Engine::Templates::Find(kind->templateName);
-    Maps::MapKinds::Clear();
-    RegisterStationKinds(products);
-    RegisterBotKinds();
-    RegisterZoneKinds(products);
-    TutorialKinds::Register();
+    RegisterMapKinds(products);
+    // Upgraders name upgrades of the catalogue, which the kinds keep.
     UpgradeKinds::Register(catalogue.maps);
 
     // Every map's environment: its navigation, its floor, walls, light and a fallback camera, and
@@ -170,7 +178,14 @@ bool FirstScene::Open(const Options& options, std::unique_ptr<Engine::AudioDevic
         GameManager::Ins()->SetCurrentMapIndex(*options.map);
     } else if (int stored = GameManager::Ins()->CurrentMapIndex(); stored < 0 || stored >= mapCount) {
         // A damaged store must not strand the player on a map that does not exist.
-        Engine::Log::Warn("Stored map {} does not exist; starting on map 0", stored);
+        Engine::Log::Warn("Stored {} = {} is not a map; starting on map 0", PlayerSaveKeys::CURRENT_MAP,
+                          stored);
+        GameManager::Ins()->SetCurrentMapIndex(0);
+    } else if (stored != 0 && !std::filesystem::exists(Maps::MapFilePath(stored, Engine::Paths::DataDir()))) {
+        // A map the catalogue knows but this data folder has no file for would be an empty stage.
+        Engine::Log::Warn("Stored {} = {} names a map with no file ({}); starting on map 0",
+                          PlayerSaveKeys::CURRENT_MAP, stored,
+                          Maps::MapFilePath(stored, Engine::Paths::DataDir()));
         GameManager::Ins()->SetCurrentMapIndex(0);
     }
 

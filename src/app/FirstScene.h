@@ -7,10 +7,15 @@
 #include "app/CommandLine.h"
 #include "platform/audio/AudioDevice.h"
 
+struct ProductCatalogue;
 
 namespace Aisles {
 
 struct RunSummary;
+
+// Every kind a map entry can be, and every map-wide check, over the given product kinds (the
+// previous registrations are dropped).
+void RegisterMapKinds(const std::shared_ptr<const ProductCatalogue>& products);
 
 class FirstScene {
 public:

@@ -7,6 +7,7 @@
 
 #include "app/App.h"
 #include "app/ReportPlot.h"
+#include "bots/ThievesController.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
 #include "state/DataManager.h"
@@ -49,6 +50,8 @@ void RunRecorder::Attach() {
         upgrades.push_back({Now(), data->ID, level, price});
         TakeSample();
     });
+    thiefSpawnToken = ThievesController::OnThiefSpawn.Add([this](ThiefBot* thief) { OnThiefSpawn(thief); });
+    thiefRunsToken = ThievesController::OnThiefAppear.Add([this] { OnThiefRuns(); });
     TakeSample();
 }
 
@@ -61,7 +64,49 @@ void RunRecorder::Detach() {
     DataManager::OnCoinChange.Remove(coinToken);
     CashierDesk::OnCustomerPaid.Remove(paidToken);
     UpgradeData::OnUpgrade.Remove(upgradeToken);
+    ThievesController::OnThiefSpawn.Remove(thiefSpawnToken);
+    ThievesController::OnThiefAppear.Remove(thiefRunsToken);
+    ForgetThief();
     timeOffset = Now();
+}
+
+int RunRecorder::ThievesWith(std::string_view outcome) const {
+    return static_cast<int>(std::count_if(thieves.begin(), thieves.end(),
+                                          [outcome](const Thief& t) { return t.outcome == outcome; }));
+}
+
+void RunRecorder::OnThiefSpawn(ThiefBot* thief) {
+    ForgetThief();
+    if (!thief) return;
+    Thief record;
+    record.time = Now();
+    if (CashierDesk* desk = thief->StealDesk()) record.desk = desk->gameObject()->name();
+    thieves.push_back(record);
+    watchedThief = thief;
+    thiefGoneToken = thief->OnDisapear.Add([this] { OnThiefGone(); });
+}
+
+void RunRecorder::OnThiefRuns() {
+    ThiefBot* thief = watchedThief.Get();
+    if (!thief || thieves.empty()) return;
+    thieves.back().stoleAt = Now();
+    if (StackCollector* bag = thief->Collector()) thieves.back().pieces = bag->Count();
+}
+
+void RunRecorder::OnThiefGone() {
+    ThiefBot* thief = watchedThief.Get();
+    if (thief && !thieves.empty()) {
+        thieves.back().outcome = thief->IsCaught() ? "caught" : "escaped";
+        thieves.back().endedAt = Now();
+    }
+    ForgetThief();
+}
+
+void RunRecorder::ForgetThief() {
+    // The pooled thief comes back for later thefts: this visit's listener goes with the visit.
+    if (ThiefBot* thief = watchedThief.Get()) thief->OnDisapear.Remove(thiefGoneToken);
+    watchedThief = nullptr;
+    thiefGoneToken = 0;
 }
 
 void RunRecorder::OnFrameEnd() {
@@ -149,6 +194,14 @@ json RunRecorder::ToJson(const RunSummary& summary) const {
     for (double t : customerTimes) served.push_back(Ms(t));
     report["customersServedAt"] = std::move(served);
     report["moneyWarnings"] = moneyWarnings;
+    json visits = json::array();
+    for (const Thief& t : thieves) {
+        json v = {{"time", Ms(t.time)}, {"desk", t.desk}, {"outcome", t.outcome}, {"pieces", t.pieces}};
+        v["stoleAt"] = t.stoleAt < 0 ? json() : json(Ms(t.stoleAt));
+        v["endedAt"] = t.endedAt < 0 ? json() : json(Ms(t.endedAt));
+        visits.push_back(std::move(v));
+    }
+    report["thieves"] = std::move(visits);
     json restartTimes = json::array();
     for (double t : restarts) restartTimes.push_back(Ms(t));
     report["restarts"] = std::move(restartTimes);

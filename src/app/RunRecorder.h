@@ -9,9 +9,13 @@
 // start and detach it before each quit; times keep counting on from the previous game's end.
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Event.h"
+#include "platform/core/Object.h"
+
+class ThiefBot;
 
 namespace Aisles {
 
@@ -41,6 +45,17 @@ public:
         int price = 0;        // coins paid (0 for an advert)
     };
 
+    // A thief's visit: when it came, the desk it went for, how many pieces it ran off with and
+    // how it ended ("caught", "escaped", or "running" when the game ended first).
+    struct Thief {
+        double time = 0;
+        std::string desk;
+        int pieces = 0;
+        std::string outcome = "running";
+        double stoleAt = -1;  // when it started running (-1: never had the pieces)
+        double endedAt = -1;
+    };
+
     explicit RunRecorder(double sampleEvery = 10.0);
     ~RunRecorder();
     RunRecorder(const RunRecorder&) = delete;
@@ -56,6 +71,8 @@ public:
     const std::vector<UpgradeBought>& Upgrades() const { return upgrades; }
     const std::vector<double>& CustomerTimes() const { return customerTimes; }
     const std::vector<double>& Restarts() const { return restarts; }
+    const std::vector<Thief>& Thieves() const { return thieves; }
+    int ThievesWith(std::string_view outcome) const;
     int MoneyWarnings() const { return moneyWarnings; }
     // Writes of the purse (every payment and every credit).
     int PurseChanges() const { return purseChanges; }
@@ -71,6 +88,10 @@ private:
     void OnFrameEnd();
     void WatchZones();
     void TakeSample();
+    void OnThiefSpawn(ThiefBot* thief);
+    void OnThiefRuns();
+    void OnThiefGone();
+    void ForgetThief();
 
     double sampleEvery;
     double nextSample = 0;
@@ -83,12 +104,17 @@ private:
     Engine::Event<>::Token warningToken = 0;
     Engine::Event<>::Token coinToken = 0;
     uint64_t paidToken = 0;
+    uint64_t thiefSpawnToken = 0;
+    Engine::Event<>::Token thiefRunsToken = 0;
+    Engine::Event<>::Token thiefGoneToken = 0;
+    Engine::Ref<ThiefBot> watchedThief;
     std::vector<Sample> samples;
     std::vector<Purchase> purchases;
     std::vector<UpgradeBought> upgrades;
     uint64_t upgradeToken = 0;
     std::vector<double> customerTimes;
     std::vector<double> restarts;
+    std::vector<Thief> thieves;
     int moneyWarnings = 0;
     int purseChanges = 0;
 };

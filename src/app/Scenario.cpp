@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <sstream>
 
+#include "platform/json/JsonUtility.h"
+
 namespace Aisles {
 
 namespace fs = std::filesystem;
@@ -16,7 +18,8 @@ using ojson = nlohmann::ordered_json;
 namespace {
 
 const char* const kSummaryNames[] = {"seconds", "frames", "map", "coin", "zonesBought", "customersServed"};
-const char* const kCounterNames[] = {"moneyWarnings", "purchases", "purseChanges"};
+const char* const kCounterNames[] = {"moneyWarnings", "purchases",     "purseChanges",
+                                     "thievesCome",   "thievesCaught", "thievesEscaped"};
 
 [[noreturn]] void Fail(const std::string& where, const std::string& problem) {
     throw ScenarioError(where + ": " + problem);
@@ -52,10 +55,20 @@ std::string Text(const ojson& v, const std::string& where) {
     return v.get<std::string>();
 }
 
+// A path in a scenario names something in the scenario's own folder (or below it): a scenario
+// passed around must not read, and copy into its data, whatever else the machine holds.
 std::string ResolvePath(const ojson& v, const std::string& where, const std::string& baseDir) {
     fs::path p = Text(v, where);
     if (p.is_relative()) p = fs::path(baseDir) / p;
-    return p.lexically_normal().string();
+    p = p.lexically_normal();
+    std::error_code ec;
+    // Links are followed, so one inside the folder cannot point out of it.
+    const fs::path base = fs::weakly_canonical(fs::path(baseDir), ec);
+    const fs::path real = ec ? fs::path() : fs::weakly_canonical(p, ec);
+    const fs::path inside = ec ? fs::path("..") : real.lexically_relative(base);
+    if (inside.empty() || *inside.begin() == "..")
+        Fail(where, "'" + Text(v, where) + "' must be inside the scenario's folder '" + baseDir + "'");
+    return p.string();
 }
 
 Expected ParseExpected(const ojson& v, const std::string& where, Check::Subject subject) {
@@ -130,7 +143,9 @@ std::vector<Check> ParseChecks(const ojson& v, const std::string& where) {
                 Fail(itemWhere,
                      "not a summary field (seconds, frames, map, coin, zonesBought, customersServed)");
             if (subject == Check::Subject::Counter && !known(kCounterNames))
-                Fail(itemWhere, "not a counter (moneyWarnings, purchases, purseChanges)");
+                Fail(itemWhere,
+                     "not a counter (moneyWarnings, purchases, purseChanges, thievesCome, thievesCaught, "
+                     "thievesEscaped)");
             checks.push_back({subject, it.key(), ParseExpected(it.value(), itemWhere, subject)});
         }
     }
@@ -160,8 +175,12 @@ ScenarioStep ParseStep(const ojson& v, const std::string& stepWhere) {
     if (v.contains("note")) step.note = Text(v["note"], w + ": note");
     switch (step.kind) {
         case ScenarioStep::Kind::Walk:
-            AllowOnly(v, {"walk", "radius", "timeout", "note"}, w);
+            AllowOnly(v, {"walk", "radius", "timeout", "follow", "note"}, w);
             step.target = Text(a, w + ": walk");
+            if (v.contains("follow")) {
+                if (!v["follow"].is_boolean()) Fail(w + ": follow", "must be true or false");
+                step.follow = v["follow"].get<bool>();
+            }
             if (v.contains("radius")) step.radius = float(Number(v["radius"], w + ": radius", 0.05, 5));
             if (v.contains("timeout")) step.timeout = Number(v["timeout"], w + ": timeout", 0.1, 3600);
             break;
@@ -274,14 +293,8 @@ std::string Expected::Describe() const {
 
 Scenario ParseScenario(const std::string& text, const std::string& file, const std::string& baseDir) {
     ojson root;
-    try {
-        root = ojson::parse(text);
-    } catch (const ojson::parse_error& e) {
-        // The parser's own message names the byte where reading stopped.
-        std::string what = e.what();
-        if (auto at = what.find("parse error"); at != std::string::npos) what = what.substr(at);
-        Fail(file, "not valid JSON: " + what);
-    }
+    std::string error;
+    if (!Engine::ParseBounded(text, root, error)) Fail(file, "not valid JSON: " + error);
     if (!root.is_object()) Fail(file, "must be a JSON object with \"steps\"");
     AllowOnly(root, {"about", "map", "seed", "mapFile", "dataDir", "store", "steps"}, file);
     Scenario s;
@@ -310,9 +323,11 @@ Scenario ParseScenario(const std::string& text, const std::string& file, const s
             const bool fitsInt =
                 val.is_number_integer() && val.get<int64_t>() >= INT32_MIN && val.get<int64_t>() <= INT32_MAX;
             if (it.key().empty()) Fail(file + ": store", "a key is empty");
-            if (!fitsInt && !val.is_number_float() && !val.is_string())
+            // The store keeps floats: a number beyond their range would be stored as infinity.
+            const bool fitsFloat = val.is_number_float() && std::fabs(val.get<double>()) <= 3.4028234e38;
+            if (!fitsInt && !fitsFloat && !val.is_string())
                 Fail(file + ": store." + it.key(),
-                     "must be a 32-bit whole number, a number with a point, or a text");
+                     "must be a 32-bit whole number, a number with a point within float range, or a text");
             s.store.emplace_back(it.key(), json::parse(val.dump()));
         }
     }

@@ -62,6 +62,7 @@ struct ScenarioStep {
     std::string target;         // walk: object name; press: button object name
     float radius = 0.35f;       // walk: how close counts as there
     double timeout = 30;        // walk: seconds of game time before the step fails
+    bool follow = false;        // walk: chase the object where it goes; its leaving play ends the walk
     double seconds = 0;         // stand, wait, stick: how long
     Engine::Vector2 stick;      // stick
     std::vector<Check> checks;  // expect

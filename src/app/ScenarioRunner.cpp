@@ -127,6 +127,13 @@ std::string ScenarioRunner::ExpandKey(const std::string& key, std::string& probl
     return out;
 }
 
+std::string ScenarioRunner::AsAuthored(const std::string& message, const std::string& dataDir) const {
+    // The scenario's map runs as a copy in the save folder; messages name the file its author wrote.
+    const std::string copied = Maps::MapFilePath(scenario.map, dataDir);
+    if (scenario.mapFile.empty() || message.rfind(copied, 0) != 0) return message;
+    return scenario.mapFile + message.substr(copied.size());
+}
+
 bool ScenarioRunner::Prepare() {
     options.map = scenario.map;
     options.seed = scenario.seed;
@@ -156,7 +163,10 @@ bool ScenarioRunner::Prepare() {
             if (ec) return Fail(nullptr, "cannot link '" + item.path().string() + "': " + ec.message());
         }
         fs::copy_file(scenario.mapFile, data / "maps" / ("map" + std::to_string(scenario.map) + ".json"), ec);
-        if (ec) return Fail(nullptr, "cannot copy the map file: " + ec.message());
+        if (ec) {
+            malformed = true;
+            return Fail(nullptr, "mapFile: cannot copy '" + scenario.mapFile + "': " + ec.message());
+        }
         options.dataDir = data.string();
     }
 
@@ -167,7 +177,9 @@ bool ScenarioRunner::Prepare() {
             for (const Maps::MapEntry& e : Maps::LoadMapFile(scenario.map, dataDir).entries)
                 entryIds.emplace_back(e.name, e.uniqueId);
         } catch (const Maps::MapError& e) {
-            return Fail(nullptr, e.what());
+            // The scenario's own map (or data folder) is broken: a mistake in the scenario.
+            malformed = true;
+            return Fail(nullptr, AsAuthored(e.what(), dataDir));
         }
     }
     std::string problem;
@@ -217,6 +229,13 @@ bool ScenarioRunner::StartGame() {
     std::string error;
     if (!game->Start(error)) {
         game.reset();
+        // The scenario's own map was copied in as map N: a problem in it is the scenario's mistake,
+        // told with the file the author wrote.
+        if (!scenario.mapFile.empty() &&
+            error.rfind(Maps::MapFilePath(scenario.map, options.dataDir), 0) == 0) {
+            malformed = true;
+            error = AsAuthored(error, options.dataDir);
+        }
         return Fail(nullptr, error);
     }
     recorder.Attach();
@@ -247,6 +266,7 @@ void ScenarioRunner::StopGame() {
 ScenarioRunner::Outcome ScenarioRunner::Run() {
     if (!Prepare()) return malformed ? Outcome::Malformed : Outcome::Failed;
     bool ok = StartGame();
+    if (!ok && malformed) return Outcome::Malformed;
     for (size_t i = 0; ok && i < scenario.steps.size(); ++i) {
         ok = RunStep(scenario.steps[i]);
         if (ok && stopped) ok = Fail(&scenario.steps[i], "the run was stopped");
@@ -300,9 +320,16 @@ bool ScenarioRunner::Walk(const ScenarioStep& step) {
     if (!surface) return Fail(&step, "the map has no navigation mesh to walk on");
 
     StickWalker walker;
-    const Engine::Vector3 goal = target->transform()->position();
+    Engine::Vector3 goal = target->transform()->position();
+    const Engine::Ref<Engine::GameObject> followed(target);
     const double deadline = game->gameSeconds() + step.timeout;
     while (!stopped) {
+        if (step.follow) {
+            // A followed object that leaves play (a thief caught or gone) ends the chase.
+            Engine::GameObject* now = followed.Get();
+            if (!now || !now->activeInHierarchy()) break;
+            goal = now->transform()->position();
+        }
         walker.SetTarget(goal, step.radius);
         walker.Update(surface->World().Mesh(), player->transform()->position(), kFrame);
         if (walker.HasArrived()) break;
@@ -432,6 +459,9 @@ bool ScenarioRunner::Expect(const ScenarioStep& step) {
                 if (check.name == "moneyWarnings") found = recorder.MoneyWarnings();
                 if (check.name == "purchases") found = static_cast<int>(recorder.Purchases().size());
                 if (check.name == "purseChanges") found = recorder.PurseChanges();
+                if (check.name == "thievesCome") found = static_cast<int>(recorder.Thieves().size());
+                if (check.name == "thievesCaught") found = recorder.ThievesWith("caught");
+                if (check.name == "thievesEscaped") found = recorder.ThievesWith("escaped");
                 break;
             case Check::Subject::Sounding: {
                 Engine::AudioClipPtr clip =

@@ -40,6 +40,8 @@ public:
 
 private:
     bool Prepare();
+    // `message` with the copied map's path replaced by the scenario's own mapFile.
+    std::string AsAuthored(const std::string& message, const std::string& dataDir) const;
     bool StartGame();
     void StopGame();
     void Frame();

@@ -9,6 +9,7 @@
 #include "platform/audio/AudioVoice.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/core/Paths.h"
+#include "platform/json/JsonUtility.h"
 
 // Ordered, so the sounds keep the order they are written in.
 using json = nlohmann::ordered_json;
@@ -39,11 +40,8 @@ float Volume(const json& root, const char* key, const std::string& file) {
 AudioConfig AudioConfigLoader::Parse(std::string_view text, const std::string& file,
                                      const Engine::SoundBank& bank) {
     json root;
-    try {
-        root = json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        Fail(file, "", std::string("not valid JSON: ") + e.what());
-    }
+    std::string error;
+    if (!Engine::ParseBounded(text, root, error)) Fail(file, "", "not valid JSON: " + error);
     if (!root.is_object()) Fail(file, "", "must be an object");
     static const char* const kFields[] = {
         "defaultAudioItemAmout", "defaultSfxVolume", "defaultBGMusicVolume", "sounds", "SFXClips",

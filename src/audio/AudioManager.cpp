@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Template.h"
 #include "platform/store/PlayerPrefs.h"
+#include "platform/store/StoredRange.h"
 #include "state/SaveStoreExtension.h"
 
 namespace {
@@ -88,6 +89,9 @@ void AudioManager::SetMixerLevel(const char* param, float db) {
 }
 
 void AudioManager::Start() {
+    // Volumes are linear, 0 to 1; a stored Inf or -5 would otherwise sit in the store for ever.
+    Engine::StoredRange::ClampFloat(SFX_VOLUME_KEY, 0.0f, 1.0f, defaultSfxVolume);
+    Engine::StoredRange::ClampFloat(BG_MUSIC_VOLUME_KEY, 0.0f, 1.0f, defaultBGMusicVolume);
     SetMixerLevel(AudioVolumnParamName::SFX, VolumeToDecibel(IsSFXOn() ? SFXVolume() : 0.0f));
     SetMixerLevel(AudioVolumnParamName::BG_MUSIC, VolumeToDecibel(IsBGMusicOn() ? BGMusicVolume() : 0.0f));
     SetMixerLevel(AudioVolumnParamName::MASTER, VolumeToDecibel(IsAllOn() ? 1.0f : 0.0f));

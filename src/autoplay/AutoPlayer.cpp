@@ -220,6 +220,8 @@ const char* AutoPlayer::JobName(Job j) {
             return "trash";
         case Job::Wait:
             return "wait";
+        case Job::Chase:
+            return "chase";
     }
     return "?";
 }
@@ -377,6 +379,8 @@ bool AutoPlayer::Done(float stood) const {
             return stack->IsEmpty() || stood > kStandLimit;
         case Job::Wait:
             return stood > 1.0f;
+        case Job::Chase:
+            return true;
     }
     return true;
 }
@@ -414,6 +418,7 @@ void AutoPlayer::Tick(float dt) {
         shopper.Tick(dt);
         return;
     }
+    if (HandleThief(player, surface->World().Mesh(), at, dt)) return;
     jobSeconds += dt;
     thinkSeconds += dt;
 

@@ -7,12 +7,17 @@
 //   covers; collect a desk's money heap; put carried goods on the shelf or machine input that
 //   takes them; fetch goods for the emptiest shelf customers want; keep each machine fed; throw
 //   away goods nothing takes.
+// A thief running off with money comes before all of these (AutoPlayerThief.cpp): with the net out
+// nothing else can be traded, so it chases the thief when it can reach it before the way out and
+// otherwise waits where it stands; afterwards it steps out of any area it came into meanwhile
+// (such an area only trades once left and entered again).
 // Between jobs it may visit the upgrade screen (UpgradeShopper) and stand still while it buys.
 // It acts only through the virtual stick (StickWalker) and never writes the store or moves
 // anything itself. Decisions depend on the scene alone (objects in creation order, no clocks), so
 // a seed gives the same game every time.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "autoplay/StickWalker.h"
 #include "autoplay/UpgradeShopper.h"
@@ -21,11 +26,13 @@
 
 namespace Engine {
 class GameObject;
-}
+class NavMesh;
+}  // namespace Engine
+class Player;
 
 class AutoPlayer {
 public:
-    enum class Job { None, Serve, Buy, Collect, Stock, Pick, Trash, Wait };
+    enum class Job { None, Serve, Buy, Collect, Stock, Pick, Trash, Wait, Chase };
 
     AutoPlayer();
     ~AutoPlayer();
@@ -63,6 +70,13 @@ private:
     // the next zone. True when one starts.
     bool ShopForUpgrades();
 
+    // The thief's part: true when it steered this frame (chasing, waiting with the net, stepping
+    // out of an area that stayed dead), so the jobs wait.
+    bool HandleThief(Player* player, const Engine::NavMesh& mesh, Engine::Vector3 at, float dt);
+    // Where to walk to meet the running thief, if the player can get there before it is out.
+    bool InterceptPoint(Player* player, Engine::Vector3 at, Engine::Vector3& meet) const;
+    void NoteDeadAreas(Player* player);
+
     std::unique_ptr<Seen> seen;
     StickWalker walker;
     UpgradeShopper shopper;
@@ -74,4 +88,7 @@ private:
     float standSeconds = 0;
     float thinkSeconds = 0;
     int jobCount = 0;
+    // Thief handling.
+    bool netWasOut = false;
+    std::vector<Engine::Ref<Engine::GameObject>> deadAreas;  // entered with the net out, not left since
 };

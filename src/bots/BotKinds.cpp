@@ -1,6 +1,7 @@
 #include "bots/BotKinds.h"
 
 #include <climits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ using namespace Engine;
 using Maps::BuildContext;
 using Maps::Fields;
 using Maps::MapEntry;
+using Maps::MapError;
 using Render::PrimitiveKind;
 
 namespace {
@@ -118,7 +120,11 @@ ManagerParams ReadManager(const Fields& p) {
     p.AllowOnly({"timeDelay", "thresholds"});
     ManagerParams m;
     m.timeDelay = p.Float("timeDelay", 0.1f, 600.0f, 3.0f);
-    if (p.Has("thresholds")) m.thresholds = p.Ints("thresholds", 0, INT_MAX);
+    if (p.Has("thresholds")) {
+        m.thresholds = p.Ints("thresholds", 0, INT_MAX);
+        // The customer limit is read from this list; an empty one would allow no customer ever.
+        if (m.thresholds.empty()) p.Fail("thresholds", "must list at least one amount of coins");
+    }
     return m;
 }
 
@@ -163,11 +169,35 @@ void ReadCashier(const Fields& p) {
     p.String("desk");
 }
 
+void CheckCashier(const MapEntry&, const Fields& p, const Maps::MapDefinition& map) {
+    const std::string deskName = p.String("desk");
+    const MapEntry* desk = map.Find(deskName);
+    if (!desk) p.Fail("desk", "no entry is named \"" + deskName + "\"");
+    if (desk->kind != "CashierDesk")
+        p.Fail("desk", "\"" + deskName + "\" is a " + desk->kind + ", not a CashierDesk");
+}
+
+// Customers walk in from a spawn, shop at shelves, pay at a desk and leave by an exit: a map with
+// a customer manager needs one of each, and one manager.
+void CheckCustomerLoop(const Maps::MapDefinition& map) {
+    const MapEntry* manager = nullptr;
+    std::map<std::string, int> counts;
+    for (const MapEntry& e : map.entries) {
+        ++counts[e.kind];
+        if (e.kind == "CustomerManager" && manager)
+            throw MapError(e.where + ": kind: a map has one CustomerManager, \"" + manager->name +
+                           "\" is the first");
+        if (e.kind == "CustomerManager") manager = &e;
+    }
+    if (!manager) return;
+    for (const char* needed : {"CustomerSpawn", "CustomerExit", "StoreShelf", "CashierDesk"})
+        if (counts[needed] == 0)
+            throw MapError(manager->where + ": kind: customers need at least one " + std::string(needed) +
+                           " entry, and the map has none");
+}
+
 void BuildCashier(const MapEntry& e, const Fields& p, GameObject& go, BuildContext& ctx) {
     const std::string deskName = p.String("desk");
-    const MapEntry& deskEntry = ctx.Entry(deskName, e, "desk");
-    if (deskEntry.kind != "CashierDesk")
-        p.Fail("desk", "\"" + deskName + "\" is a " + deskEntry.kind + ", not a CashierDesk");
     auto* place = go.AddComponent<CashierWorkPlace>();
 
     GameObject* bot = GameObject::Create("Cashier", go.transform());
@@ -204,6 +234,24 @@ std::vector<std::string> ReadGroup(const Fields& p) {
         for (size_t j = 0; j < i; ++j)
             if (stations[i] == stations[j]) p.Fail("stations", "names \"" + stations[i] + "\" twice");
     return stations;
+}
+
+// The stations a group names exist, are shelves or machines, and belong to no earlier group.
+void CheckGroupLinks(const MapEntry& e, const Fields& p, const Maps::MapDefinition& map) {
+    for (const std::string& name : ReadGroup(p)) {
+        const MapEntry* station = map.Find(name);
+        if (!station) p.Fail("stations", "no entry is named \"" + name + "\"");
+        if (station->kind != "StoreShelf" && station->kind != "ManufacturingMachine")
+            p.Fail("stations", "\"" + name + "\" is a " + station->kind +
+                                   ", not a StoreShelf or ManufacturingMachine (the places a group stocks)");
+        for (const MapEntry& other : map.entries) {
+            if (&other == &e) break;
+            if (other.kind != kGroupKind) continue;
+            Fields theirs(other.params, other.where + ": params");
+            for (const std::string& s : theirs.Strings("stations"))
+                if (s == name) p.Fail("stations", "\"" + name + "\" is already stocked by " + other.name);
+        }
+    }
 }
 
 void BuildGroup(const MapEntry& e, const Fields& p, GameObject& go, BuildContext& ctx) {
@@ -269,6 +317,14 @@ FixedPositionsCollector* WorkerCarrier(Transform* parent, int count) {
     return c;
 }
 
+void CheckWorkerLinks(const MapEntry&, const Fields& p, const Maps::MapDefinition& map) {
+    const std::string group = ReadWorker(p).group;
+    const MapEntry* entry = map.Find(group);
+    if (!entry) p.Fail("group", "no entry is named \"" + group + "\"");
+    if (entry->kind != kGroupKind)
+        p.Fail("group", "\"" + group + "\" is a " + entry->kind + ", not a " + kGroupKind);
+}
+
 void BuildWorker(const MapEntry& e, const Fields& p, GameObject& go, BuildContext& ctx) {
     WorkerParams w = ReadWorker(p);
     const MapEntry& groupEntry = ctx.Entry(w.group, e, "group");
@@ -319,12 +375,13 @@ void RegisterBotKinds() {
     BotTemplates::RegisterCustomer();
     Maps::MapKinds::Register(
         {"CustomerManager", [](const MapEntry&, const Fields& p) { ReadManager(p); }, BuildManager, true});
-    Maps::MapKinds::Register(
-        {"Cashier", [](const MapEntry&, const Fields& p) { ReadCashier(p); }, BuildCashier, false});
-    Maps::MapKinds::Register(
-        {kGroupKind, [](const MapEntry&, const Fields& p) { ReadGroup(p); }, BuildGroup, false});
-    Maps::MapKinds::Register(
-        {"Worker", [](const MapEntry&, const Fields& p) { ReadWorker(p); }, BuildWorker, false});
+    Maps::MapKinds::Register({"Cashier", [](const MapEntry&, const Fields& p) { ReadCashier(p); },
+                              BuildCashier, false, CheckCashier});
+    Maps::MapKinds::AddMapCheck(CheckCustomerLoop);
+    Maps::MapKinds::Register({kGroupKind, [](const MapEntry&, const Fields& p) { ReadGroup(p); }, BuildGroup,
+                              false, CheckGroupLinks});
+    Maps::MapKinds::Register({"Worker", [](const MapEntry&, const Fields& p) { ReadWorker(p); }, BuildWorker,
+                              false, CheckWorkerLinks});
     RegisterPoint("CustomerSpawn", Color(0.3f, 0.8f, 0.3f, 0.35f));
     RegisterPoint("CustomerExit", Color(0.9f, 0.3f, 0.3f, 0.35f));
 }

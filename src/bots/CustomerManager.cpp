@@ -1,6 +1,7 @@
 #include "bots/CustomerManager.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -212,9 +213,20 @@ void CustomerManager::Load() {
         Log::Error("CustomerManager: {} holds no customer list; nothing restored", key);
         return;
     }
+    // No more customers come back than the map could ever have walking at once (a manager
+    // without thresholds, which spawns none itself, keeps a fixed bound).
+    const int allowed = MaxCustomerFor(maxCustomerByUsedCoin, INT_MAX);
+    const int limit = allowed > 0 ? allowed : kMaxRestoredCustomers;
     int index = 0;
     for (const Json& entry : root["Datas"]) {
         const int record = index++;
+        if (numOfCustomer >= limit) {
+            Log::Warn(
+                "CustomerManager: {} holds {} customers, more than the {} the map allows; the rest are "
+                "dropped",
+                key, root["Datas"].size(), limit);
+            break;
+        }
         CustomerStateData data;
         if (!JsonUtility::TryFromJson(JsonUtility::Dump(entry), data, key)) {
             Log::Error("CustomerManager: customer {} of {} cannot be read; skipped", record, key);
@@ -225,8 +237,9 @@ void CustomerManager::Load() {
             Log::Warn("CustomerManager: customer {} of {} has no valid order lines; skipped", record, key);
             continue;
         }
-        Vector3 position = NuxExtension::Vector3Extension::ToVector3(data.Vector3Position);
-        Vector3 angles = NuxExtension::Vector3Extension::ToVector3(data.Vector3LocalEuleurAngle);
+        BoundOrders(orders, record, key);
+        Vector3 position = RestoredVector(data.Vector3Position, "position", record, key, SpawnPoint());
+        Vector3 angles = RestoredVector(data.Vector3LocalEuleurAngle, "angles", record, key, Vector3::zero());
         // Saved positions are rounded and the mesh may have changed since: back onto the mesh.
         NavHit hit;
         if (NavMesh::SamplePosition(position, kRestoreSnapDistance, &hit)) position = hit.position;
@@ -235,6 +248,46 @@ void CustomerManager::Load() {
         if (CustomerBot* customer = SpawnCustomer(position, std::move(orders)))
             customer->transform()->SetEulerAngles(angles);
     }
+}
+
+Vector3 CustomerManager::SpawnPoint() const {
+    for (const auto& p : customerSpawnPositions)
+        if (Transform* t = p.Get()) return t->position();
+    return transform()->position();
+}
+
+void CustomerManager::BoundOrders(ProductRequirementList& orders, int record, const std::string& key) {
+    // Drawn orders have at most kMaxOrderLines lines of 1 to kMaxUnits units; a customer carries
+    // what it has taken, so a larger stored number would spawn that many products.
+    if (orders.size() > static_cast<size_t>(kMaxOrderLines)) {
+        Log::Warn("CustomerManager: customer {} of {} has {} order lines, more than {}; the rest are dropped",
+                  record, key, orders.size(), kMaxOrderLines);
+        orders.resize(static_cast<size_t>(kMaxOrderLines));
+    }
+    for (size_t i = 0; i < orders.size(); ++i) {
+        ProductRequirement& line = *orders[i];
+        const int total = std::clamp(line.TotalQuantity, 1, kMaxUnits);
+        const int current = std::clamp(line.CurrentQuantity, 0, total);
+        if (total == line.TotalQuantity && current == line.CurrentQuantity) continue;
+        Log::Warn(
+            "CustomerManager: customer {} of {}, line {}: CurrentQuantity {} / TotalQuantity {} is out of "
+            "range; using {} / {}",
+            record, key, i, line.CurrentQuantity, line.TotalQuantity, current, total);
+        line.TotalQuantity = total;
+        line.CurrentQuantity = current;
+    }
+}
+
+Vector3 CustomerManager::RestoredVector(const std::string& text, const char* what, int record,
+                                        const std::string& key, Vector3 fallback) {
+    std::optional<Vector3> v = NuxExtension::Vector3Extension::TryToVector3(text);
+    // Map floors lie within 10000 units; anything beyond is no place on this map.
+    if (v && std::fabs(v->x) <= kMaxCoordinate && std::fabs(v->y) <= kMaxCoordinate &&
+        std::fabs(v->z) <= kMaxCoordinate)
+        return *v;
+    Log::Warn("CustomerManager: customer {} of {}: {} \"{}\" is not a place on the map; using ({}, {}, {})",
+              record, key, what, text.substr(0, 64), fallback.x, fallback.y, fallback.z);
+    return fallback;
 }
 
 void CustomerManager::Save() {

@@ -95,8 +95,19 @@ public:
     static constexpr int kMaxUnits = 4;
     // How far from a saved position a restored customer may be put back on the mesh.
     static constexpr float kRestoreSnapDistance = 5.0f;
+    // The largest coordinate a stored position may have (map floors lie within it).
+    static constexpr float kMaxCoordinate = 10000.0f;
+    // Customers restored by a manager with no thresholds at most.
+    static constexpr int kMaxRestoredCustomers = 64;
 
 private:
+    // Where a customer with no readable stored position comes back: the first spawn point.
+    Engine::Vector3 SpawnPoint() const;
+    // Stored order lines brought within what a drawn order can be, warning with the key.
+    static void BoundOrders(ProductRequirementList& orders, int record, const std::string& key);
+    // A stored vector, or `fallback` (warned with the key) when it holds no finite place.
+    static Engine::Vector3 RestoredVector(const std::string& text, const char* what, int record,
+                                          const std::string& key, Engine::Vector3 fallback);
     void ApplyMaxCustomer();
     CustomerBot* SpawnCustomer(Engine::Vector3 startPosition, ProductRequirementList orders);
     void OnCustomerRecyle(CustomerBot* customer);

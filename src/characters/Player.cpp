@@ -37,6 +37,8 @@ void Player::RegisterEvents() {
     Character::RegisterEvents();
     DataManager::OnCurrentHatChange.Add(this, &Player::ChangeHat);
     ControlPositionJoyStick::OnChangeMoveInput.Add(this, &Player::OnChangeMovementInput);
+    ThiefAlarms::OnThiefAppear.Add(this, &Player::OnThiefAppear);
+    ThiefAlarms::OnThiefEscape.Add(this, &Player::OnFinishThiefCatch);
     if (ThiefCatcher* catcher = thiefCatcher.Get()) catcher->OnThiefCaught.Add(this, &Player::CatchThief);
     if (AnimationEventTrigger* events = eventTrigger.Get())
         events->RegisterEvent("OnCatch", this, &Player::OnCatchEvent);
@@ -45,6 +47,8 @@ void Player::RegisterEvents() {
 void Player::OnDestroy() {
     DataManager::OnCurrentHatChange.Remove(this, &Player::ChangeHat);
     ControlPositionJoyStick::OnChangeMoveInput.Remove(this, &Player::OnChangeMovementInput);
+    ThiefAlarms::OnThiefAppear.Remove(this, &Player::OnThiefAppear);
+    ThiefAlarms::OnThiefEscape.Remove(this, &Player::OnFinishThiefCatch);
     if (ThiefCatcher* catcher = thiefCatcher.Get()) catcher->OnThiefCaught.Remove(this, &Player::CatchThief);
 }
 

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/core/Paths.h"
+#include "platform/json/JsonUtility.h"
 
 using nlohmann::json;
 
@@ -81,11 +82,8 @@ std::shared_ptr<ProductData> ProductCatalogue::Money() const {
 
 ProductCatalogue ProductCatalogueLoader::Parse(std::string_view text, const std::string& file) {
     json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw CatalogueError(file + ": not valid JSON: " + e.what());
-    }
+    std::string error;
+    if (!Engine::ParseBounded(text, root, error)) throw CatalogueError(file + ": not valid JSON: " + error);
     Where top{file, ""};
     if (!root.is_object()) top.Fail("must be an object");
     for (auto it = root.begin(); it != root.end(); ++it)
@@ -119,7 +117,8 @@ ProductCatalogue ProductCatalogueLoader::Parse(std::string_view text, const std:
         if (!ids.insert(data->ID).second)
             w.Fail("ID " + std::to_string(data->ID) + " is used by an earlier product");
         data->Name = Text(e, "Name", w, false);
-        data->Price = NonNegativeInt(e, "Price", w);
+        // A sale pays one money piece per coin of price, so the price bounds the pieces in flight.
+        data->Price = w.IntInRange(e, "Price", 0, ProductCatalogue::kMaxPrice, "a whole number of coins");
         data->Avatar = Text(e, "Avatar", w, false);
         data->templateName = Text(e, "Template", w, true);
         // The pool keys on the template name: two kinds on one name would share copies.

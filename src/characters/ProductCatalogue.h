@@ -15,6 +15,9 @@
 struct ProductCatalogue {
     std::vector<std::shared_ptr<ProductData>> products;  // in file order
 
+    // The highest price a kind may have: every coin of a sale is a money piece that flies.
+    static constexpr int kMaxPrice = 1000;
+
     // The kind with this ID, or null.
     std::shared_ptr<ProductData> Find(int id) const;
     // The first money kind, or null.

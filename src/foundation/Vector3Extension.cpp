@@ -33,17 +33,21 @@ Engine::Vector3 Vector3Extension::GetRandomInRange(Engine::Vector3 pos, float ra
 }
 
 Engine::Vector3 Vector3Extension::ToVector3(std::string_view text) {
+    return TryToVector3(text).value_or(Engine::Vector3::zero());
+}
+
+std::optional<Engine::Vector3> Vector3Extension::TryToVector3(std::string_view text) {
     if (text.size() >= 2 && text.front() == '(' && text.back() == ')') text = text.substr(1, text.size() - 2);
     float values[3];
     for (int i = 0; i < 3; ++i) {
         size_t comma = text.find(',');
-        if (comma == std::string_view::npos && i < 2) return Engine::Vector3::zero();
+        if (comma == std::string_view::npos && i < 2) return std::nullopt;
         auto v = ParseNumber(text.substr(0, comma));
-        if (!v) return Engine::Vector3::zero();
+        if (!v) return std::nullopt;
         values[i] = *v;
         text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
     }
-    return {values[0], values[1], values[2]};
+    return Engine::Vector3{values[0], values[1], values[2]};
 }
 
 }  // namespace NuxExtension

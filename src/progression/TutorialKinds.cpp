@@ -16,6 +16,12 @@ using Maps::MapEntry;
 
 namespace TutorialKinds {
 
+void CheckFocusTarget(const MapEntry&, const Fields& params, const Maps::MapDefinition& map) {
+    FocusParams focus = ReadFocus(params, true);
+    if (!focus.target.empty() && !map.Find(focus.target))
+        params.Object("tutorial").Fail("target", "no entry is named \"" + focus.target + "\"");
+}
+
 FocusParams ReadFocus(const Fields& params, bool allowTarget) {
     FocusParams s;
     if (!params.Has("tutorial")) return s;

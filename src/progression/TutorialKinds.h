@@ -26,6 +26,9 @@ struct FocusParams {
 
 // Reads params.tutorial when there is one; `allowTarget` admits its "target" field.
 FocusParams ReadFocus(const Maps::Fields& params, bool allowTarget);
+// A tutorial's "target" names an entry of the map (a Kind's checkLinks).
+void CheckFocusTarget(const Maps::MapEntry& entry, const Maps::Fields& params,
+                      const Maps::MapDefinition& map);
 // A focus on a child of `owner`, saved under an identity derived from the entry's, pointing at
 // `target` (the owner when null). The pointer and camera targets are children of `target`.
 TutorialFocus* BuildFocus(const Maps::MapEntry& entry, const FocusParams& authored, Engine::Transform* owner,

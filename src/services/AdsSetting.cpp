@@ -10,11 +10,13 @@ namespace API::Ads {
 using Engine::Json;
 
 bool AdsSettingJson::TryParse(std::string_view text, AdsSetting& out, std::string_view source) {
-    // Parsed without exceptions: a parse error's message quotes the text around the error.
-    Json json = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (json.is_discarded()) {
-        Engine::Log::Warn("Ads settings from {} are not JSON ({} characters); the settings in force are kept",
-                          source, text.size());
+    // Only the place of a problem is logged: a parse error's message quotes the text around it.
+    Json json;
+    std::string error;
+    if (!Engine::ParseBounded(text, json, error)) {
+        Engine::Log::Warn(
+            "Ads settings from {} are not JSON ({} characters, at {}); the settings in force are kept",
+            source, text.size(), error.substr(0, error.find(": ")));
         return false;
     }
     try {
@@ -34,8 +36,10 @@ bool AdsSettingJson::TryParse(std::string_view text, AdsSetting& out, std::strin
 
 std::string AdsSettingJson::ForLog(std::string_view text) {
     if (text == "O") return "O";
-    Json json = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (json.is_discarded()) return "(" + std::to_string(text.size()) + " characters that are not JSON)";
+    Json json;
+    std::string error;
+    if (!Engine::ParseBounded(text, json, error))
+        return "(" + std::to_string(text.size()) + " characters that are not JSON)";
     if (!json.is_object()) return "(JSON " + std::string(json.type_name()) + ", not a settings object)";
     auto key = json.find("SDK_KEY_MEDIATOR");
     if (key != json.end()) *key = key->is_string() && key->get<std::string>().empty() ? "" : "(hidden)";

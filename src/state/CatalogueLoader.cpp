@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/core/Paths.h"
+#include "platform/json/JsonUtility.h"
 #include "state/DataManager.h"
 
 using nlohmann::json;
@@ -15,11 +16,10 @@ namespace {
 using Where = CataloguePath;
 
 json ParseJson(std::string_view text, const std::string& file) {
-    try {
-        return json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw CatalogueError(file + ": not valid JSON: " + e.what());
-    }
+    json root;
+    std::string error;
+    if (!Engine::ParseBounded(text, root, error)) throw CatalogueError(file + ": not valid JSON: " + error);
+    return root;
 }
 
 void ExpectObject(const json& j, const Where& w, std::initializer_list<const char*> allowed) {

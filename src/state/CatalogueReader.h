@@ -52,13 +52,24 @@ struct CataloguePath {
     // prices and purses below zero mean nothing). `kind` names it in the message.
     int NonNegativeInt(const nlohmann::json& obj, const char* key,
                        const char* kind = "a whole number") const {
+        return IntInRange(obj, key, 0, std::numeric_limits<int32_t>::max(), kind);
+    }
+
+    // A required whole number from `min` to `max`.
+    int IntInRange(const nlohmann::json& obj, const char* key, int min, int max,
+                   const char* kind = "a whole number") const {
         const nlohmann::json& v = Required(obj, key);
         if (!v.is_number_integer()) At(key).Fail(std::string("must be ") + kind);
-        const bool inRange =
-            v.is_number_unsigned()
-                ? v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
-                : (v.get<int64_t>() >= 0 && v.get<int64_t>() <= std::numeric_limits<int32_t>::max());
-        if (!inRange) At(key).Fail("must be from 0 to 2147483647");
+        bool inRange = false;
+        if (v.is_number_unsigned()) {
+            const uint64_t u = v.get<uint64_t>();
+            inRange =
+                max >= 0 && u <= static_cast<uint64_t>(max) && (min <= 0 || u >= static_cast<uint64_t>(min));
+        } else {
+            const int64_t s = v.get<int64_t>();
+            inRange = s >= min && s <= max;
+        }
+        if (!inRange) At(key).Fail("must be from " + std::to_string(min) + " to " + std::to_string(max));
         return static_cast<int>(v.get<int64_t>());
     }
 };

@@ -5,6 +5,7 @@
 #include "foundation/CoinMath.h"
 #include "platform/core/Log.h"
 #include "platform/store/PlayerPrefs.h"
+#include "platform/store/StoredRange.h"
 #include "state/Constants.h"
 #include "state/CurrentMap.h"
 #include "state/PlayerSaveKeys.h"
@@ -15,8 +16,33 @@ using Engine::PlayerPrefs;
 
 void DataManager::Awake() {
     Singleton<DataManager>::Awake();
+    ClampStoredValues();
     for (auto& hat : defaultUnlockedHats)
         if (hat) hat->SetIsUnlocked(true);
+}
+
+void DataManager::ClampStoredValues() {
+    using Engine::StoredRange::ClampInt;
+    constexpr int kMax = CoinMath::kMax;
+    // Purses and counters only grow from zero; a level never passes the last one authored. A
+    // map's progress is brought under its zone count by the map's own mart.
+    for (const char* key :
+         {PlayerSaveKeys::COIN, PlayerSaveKeys::TOTAL_COIN_EARN, PlayerSaveKeys::NUM_SHOW_INTER})
+        ClampInt(key, 0, kMax);
+    for (int map = 0; map < MapCount(); ++map) {
+        for (const char* key :
+             {PlayerSaveKeys::MAP_COIN_EARNED, PlayerSaveKeys::MAP_COIN_USED, PlayerSaveKeys::MAP_PROGRESS})
+            ClampInt(SaveKey::Of(key, map), 0, kMax);
+        for (const ListUpgradeDatas& tab : mapUpgradeDatas[static_cast<size_t>(map)].Datas)
+            for (const auto& upgrade : tab.Datas)
+                if (upgrade)
+                    ClampInt(SaveKey::Of(PlayerSaveKeys::UPGRADE_LEVEL, upgrade->ID), 0,
+                             static_cast<int>(upgrade->UpgradeLevelDatas.size()));
+    }
+}
+
+void DataManager::ClampMapProgress(int mapIndex, int zoneCount) {
+    Engine::StoredRange::ClampInt(SaveKey::Of(PlayerSaveKeys::MAP_PROGRESS, mapIndex), 0, zoneCount);
 }
 
 int DataManager::Coin() const {

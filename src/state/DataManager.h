@@ -32,8 +32,14 @@ public:
     // Raised by the hat shop when the player picks a hat, before it writes SelectedHatID.
     static inline Engine::Event<HatData*> OnCurrentHatChange;
 
-    // Singleton set-up, then the default hats are owned (at every start, whatever the store says).
+    // Singleton set-up, stored values clamped into range (ClampStoredValues), then the default hats
+    // are owned (at every start, whatever the store says).
     void Awake() override;
+    // Purse, lifetime and per-map coin counters and map progress below zero, and upgrade levels
+    // beyond the catalogue's last, are written back in range with a warning naming the key.
+    void ClampStoredValues();
+    // A map's progress counts its bought zones: never more than the map has.
+    void ClampMapProgress(int mapIndex, int zoneCount);
 
     int Coin() const;
     int TotalCoinEarned() const;

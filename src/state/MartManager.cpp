@@ -59,7 +59,9 @@ StoreShelf* MartManager::GetStore(int productID) const {
 }
 
 void MartManager::Start() {
-    if (DataManager* data = DataManager::Ins())
+    if (DataManager* data = DataManager::Ins()) {
         data->SetTotalMapProgress(mapIndex, static_cast<int>(unlockFeatureZones.size()));
+        data->ClampMapProgress(mapIndex, static_cast<int>(unlockFeatureZones.size()));
+    }
     if (AudioManager* audio = AudioManager::Ins()) audio->ChangeBGMusic(gameBGAudio);
 }

@@ -9,6 +9,7 @@
 #include "foundation/PoolObjects.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "state/DataManager.h"
 
 ICustomer* CashierDesk::QueuedCustomer(int index) const {
     if (index < 0 || index >= QueueLength()) return nullptr;
@@ -133,6 +134,12 @@ void CashierDesk::Payout(int money, Engine::Transform* cashPosition) {
             Engine::Log::Error("{}: no money heap; {} coins not paid", gameObject()->name(), money);
         return;
     }
-    for (int i = 0; i < money; ++i) heap->GenerateObject(cashPosition);
+    // Each coin is a piece in the scene; on a pile left standing so long that it is full, the rest
+    // of the sale goes to the purse as if collected, so no coin is lost and the scene stays bounded.
+    const int room = std::max(0, ::MoneyContainer::kMaxCount - heap->ProductCount());
+    const int pieces = std::min(money, room);
+    for (int i = 0; i < pieces; ++i) heap->GenerateObject(cashPosition);
+    if (money > pieces)
+        if (DataManager* data = DataManager::Ins()) data->EarnMoneyInMap(money - pieces);
     OnCustomerPaid.Invoke(this);
 }

@@ -22,6 +22,16 @@ Engine::Vector3 DynamicPositionProductContainer::CellOf(int index) const {
     return {x, y, z};
 }
 
+int DynamicPositionProductContainer::RestorableCount(int savedCount, const std::string& key) const {
+    int count = ProductContainer::RestorableCount(savedCount, key);
+    if (count > kMaxCount) {
+        Engine::Log::Warn("{}: stored {} = {} is more than the {} a pile holds; restoring {}",
+                          gameObject()->name(), key, count, kMaxCount, kMaxCount);
+        return kMaxCount;
+    }
+    return count;
+}
+
 void DynamicPositionProductContainer::Start() {
     if (rowCount < 1 || colCount < 1)
         Engine::Log::Error("{}: a grid of {} x {} cells; using at least one row and one column",

@@ -1,6 +1,7 @@
 #pragma once
 // A container that piles products on a grid of rowCount x colCount cells per layer, centred on the
-// container, layer upon layer, with no limit.
+// container, layer upon layer. A saved pile comes back with at most kMaxCount products (every one
+// is an object in the scene).
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "stations/ProductContainer.h"
@@ -26,4 +27,11 @@ public:
     Engine::Vector3 CellOf(int index) const;
 
     void Start() override;
+
+    // Far beyond any pile a player leaves standing; a stored count beyond it is damage.
+    static constexpr int kMaxCount = 5000;
+
+protected:
+    // At most kMaxCount.
+    int RestorableCount(int savedCount, const std::string& key) const override;
 };

@@ -36,12 +36,12 @@ void FixedPositionProductContainer::SetMaxCapcity(int capcity) {
     UpdateDisplay();
 }
 
-int FixedPositionProductContainer::RestorableCount(int savedCount) const {
-    int count = ProductContainer::RestorableCount(savedCount);
+int FixedPositionProductContainer::RestorableCount(int savedCount, const std::string& key) const {
+    int count = ProductContainer::RestorableCount(savedCount, key);
     int slots = static_cast<int>(productSlots.size());
     if (count > slots) {
-        Engine::Log::Warn("{}: saved product count {} is more than its {} slots; restoring {} ({} dropped)",
-                          gameObject()->name(), count, slots, slots, count - slots);
+        Engine::Log::Warn("{}: stored {} = {} is more than its {} slots; restoring {} ({} dropped)",
+                          gameObject()->name(), key, count, slots, slots, count - slots);
         return slots;
     }
     return count;

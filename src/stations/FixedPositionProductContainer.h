@@ -49,7 +49,7 @@ public:
 
 protected:
     // No more than there are slots: a larger saved count comes from a damaged or edited store.
-    int RestorableCount(int savedCount) const override;
+    int RestorableCount(int savedCount, const std::string& key) const override;
 
 private:
     void UpdateDisplay();

@@ -17,7 +17,7 @@ void MoneyContainer::Load() {
     DynamicPositionProductContainer::Load();
     const std::string& key = KeyFor(DataKeys::GENERATE_FIRST_MONEY, firstMoneyKey, firstMoneyKeyId);
     if (key.empty() || SaveStoreExtension::GetBool(key, false)) return;
-    for (int i = 0; i < defaultMoney; ++i) GenerateObject();
+    for (int i = 0; i < defaultMoney && ProductCount() < kMaxCount; ++i) GenerateObject();
     SaveStoreExtension::SetBool(key, true);
 }
 

@@ -48,9 +48,9 @@ void ProductContainer::Save() {
     if (!key.empty()) Engine::PlayerPrefs::SetInt(key, ProductCount());
 }
 
-int ProductContainer::RestorableCount(int savedCount) const {
+int ProductContainer::RestorableCount(int savedCount, const std::string& key) const {
     if (savedCount < 0) {
-        Engine::Log::Warn("{}: saved product count {} is below zero; restoring none", gameObject()->name(),
+        Engine::Log::Warn("{}: stored {} = {} is below zero; restoring none", gameObject()->name(), key,
                           savedCount);
         return 0;
     }
@@ -66,7 +66,7 @@ void ProductContainer::Load() {
     if (isOutput) productData->SetIsUnlocked(true);
     const std::string& key = CountKey();
     int saved = key.empty() ? 0 : Engine::PlayerPrefs::GetInt(key, 0);
-    int count = RestorableCount(saved);
+    int count = RestorableCount(saved, key);
     for (int i = 0; i < count; ++i) GenerateObject();
 }
 

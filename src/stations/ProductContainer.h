@@ -83,8 +83,9 @@ public:
     float timePlayerEnter = 0.0f;
 
 protected:
-    // How many of a saved count can be brought back.
-    virtual int RestorableCount(int savedCount) const;
+    // How many of a saved count (stored under `key`) can be brought back; a count out of range is
+    // logged once, naming the key.
+    virtual int RestorableCount(int savedCount, const std::string& key) const;
     // "PRODUCT_COUNT" + UniqueID, built once (the identity never changes at run time). Empty, and
     // logged, when the object has no DataIdentifier.
     const std::string& CountKey();

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <vector>
 
 #include "audio/AudioManager.h"
@@ -433,7 +434,7 @@ void LinkFirstPopTutorial(BuildContext& ctx, const MapEntry& e, const TutorialKi
     GameObject* owner = &go;
     ctx.links.push_back([&ctx, self, authored, owner, tray] {
         GameObject* target =
-            authored.target.empty() ? owner : ctx.Object(authored.target, *self, "params.tutorial.target");
+            authored.target.empty() ? owner : ctx.Object(authored.target, *self, "tutorial.target");
         TutorialFocus* focus =
             TutorialKinds::BuildFocus(*self, authored, owner->transform(), target->transform());
         tray->firstPopTutorial = focus;
@@ -684,11 +685,37 @@ void BuildDesk(const MapEntry& e, const Fields& p, GameObject& go, BuildContext&
 // Zones that reveal features; the mart counts them for the map's progress.
 constexpr const char* kUnlockZoneKind = "UnlockFeatureZone";
 
-void BuildMart(const MapEntry& e, const Fields& p, GameObject& go, BuildContext& ctx) {
+// The mart holds the map's product catalogue and station lists: a map has exactly one.
+void CheckOneMart(const Maps::MapDefinition& map) {
+    const MapEntry* first = nullptr;
     int marts = 0;
-    for (const MapEntry& other : ctx.map.entries) marts += other.kind == "Mart" ? 1 : 0;
+    for (const MapEntry& e : map.entries) {
+        if (e.kind != "Mart") continue;
+        if (!first) first = &e;
+        ++marts;
+    }
+    if (marts == 0) throw MapError(map.file + ": entries: a map needs one Mart entry and has none");
     if (marts > 1)
-        throw MapError(e.where + ": kind: a map has one Mart entry, this one has " + std::to_string(marts));
+        throw MapError(first->where + ": kind: a map has one Mart entry, this one has " +
+                       std::to_string(marts));
+}
+
+// A station (or one of its trays) has one place where workers stand.
+void CheckOneWorkerSlotEach(const Maps::MapDefinition& map) {
+    std::map<std::string, const MapEntry*> first;
+    for (const MapEntry& e : map.entries) {
+        if (e.kind != kWorkerSlot.kind) continue;
+        const std::string station = TextParam(e, kWorkerSlot.refKey);
+        const std::string tray = TextParam(e, "tray");
+        auto [it, fresh] = first.emplace(station + "\n" + tray, &e);
+        if (!fresh)
+            throw MapError(e.where + ": params.station: " + Quote(station) +
+                           (tray.empty() ? "" : " " + tray) + " already has the worker slot " +
+                           Quote(it->second->name));
+    }
+}
+
+void BuildMart(const MapEntry& e, const Fields& p, GameObject& go, BuildContext& ctx) {
     auto* products = go.AddComponent<ProductsManager>();
     products->productDatas = ReadMart(p);
     auto* mart = go.AddComponent<MartManager>();
@@ -714,11 +741,13 @@ void BuildMart(const MapEntry& e, const Fields& p, GameObject& go, BuildContext&
 }
 
 // A point entry must name a station of the right kind (and, for product slots, one of its trays).
-void CheckPoint(const MapEntry& e, BuildContext& ctx, const PointKind& point,
-                std::vector<std::string> stationKinds) {
+void CheckPoint(const MapEntry& e, const Maps::MapDefinition& map, const PointKind& point,
+                const std::vector<std::string>& stationKinds) {
     Fields p(e.params, e.where + ": params");
     std::string station = p.String(point.refKey);
-    const MapEntry& target = ctx.Entry(station, e, point.refKey);
+    const MapEntry* found = map.Find(station);
+    if (!found) p.Fail(point.refKey, "no entry is named " + Quote(station));
+    const MapEntry& target = *found;
     if (std::find(stationKinds.begin(), stationKinds.end(), target.kind) == stationKinds.end()) {
         std::string wanted;
         for (const std::string& k : stationKinds) wanted += (wanted.empty() ? "" : " or ") + k;
@@ -751,10 +780,10 @@ void ValidatePoint(const Fields& p, const PointKind& point) {
 void RegisterPoint(const PointKind& point, std::vector<std::string> stationKinds) {
     Maps::MapKinds::Register(
         {point.kind, [&point](const MapEntry&, const Fields& p) { ValidatePoint(p, point); },
-         [&point, stationKinds](const MapEntry& e, const Fields&, GameObject&, BuildContext& ctx) {
-             CheckPoint(e, ctx, point, stationKinds);
-         },
-         false});
+         [](const MapEntry&, const Fields&, GameObject&, BuildContext&) {}, false,
+         [&point, stationKinds](const MapEntry& e, const Fields&, const Maps::MapDefinition& map) {
+             CheckPoint(e, map, point, stationKinds);
+         }});
 }
 
 uint64_t Fnv1a64(const std::string& text, uint64_t basis) {
@@ -782,8 +811,10 @@ void RegisterStationKinds(std::shared_ptr<const ProductCatalogue> catalogue) {
     StationTemplates::RegisterAll();
     using Maps::MapKinds;
     MapKinds::Register({"Mart", [](const MapEntry&, const Fields& p) { ReadMart(p); }, BuildMart, false});
-    MapKinds::Register(
-        {"ProductCreator", [](const MapEntry&, const Fields& p) { ReadCreator(p); }, BuildCreator, true});
+    MapKinds::AddMapCheck(CheckOneMart);
+    MapKinds::AddMapCheck(CheckOneWorkerSlotEach);
+    MapKinds::Register({"ProductCreator", [](const MapEntry&, const Fields& p) { ReadCreator(p); },
+                        BuildCreator, true, TutorialKinds::CheckFocusTarget});
     MapKinds::Register({"ManufacturingMachine", [](const MapEntry&, const Fields& p) { ReadMachine(p); },
                         BuildMachine, true});
     MapKinds::Register(

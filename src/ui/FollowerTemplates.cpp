@@ -1,5 +1,6 @@
 #include "ui/FollowerTemplates.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -19,6 +20,38 @@ void PointerBob::Update() {
     if (!r || period <= 0) return;
     const float phase = std::fmod(Engine::Time::unscaledTime(), period) / period;
     r->SetAnchoredPosition(restPosition + Vector2{0, height * std::abs(std::sin(phase * Engine::Mathf::PI))});
+}
+
+void EdgeMarkerUI::LateUpdate() {
+    ResetPos();
+    UI::RectTransform* r = rect.Get();
+    UI::RectTransform* layer = parent.Get();
+    if (!r || !layer || !target) return;
+    const Vector2 half = layer->size() * 0.5f;
+    const Vector2 point = targetAnchorPos;
+    const float left = -half.x + margin, right = half.x - margin;
+    const float bottom = -half.y + margin, top = half.y - topMargin;
+    const bool inView = point.x >= left && point.x <= right && point.y >= bottom && point.y + lift <= top;
+    Vector2 at = point;
+    Vector2 way{0, -1};
+    if (inView) {
+        at.y += lift;
+    } else {
+        at = {std::clamp(point.x, left, right), std::clamp(point.y, bottom, top)};
+        const Vector2 d = point - at;
+        const float length = d.magnitude();
+        if (length > 1e-3f) way = d / length;
+    }
+    atEdge = !inView;
+    const float phase = std::fmod(Engine::Time::unscaledTime(), bobPeriod) / bobPeriod;
+    const float hop = bob * std::abs(std::sin(phase * Engine::Mathf::PI));
+    r->SetAnchoredPosition(at - way * hop);
+    if (UI::RectTransform* a = arrow.Get()) {
+        // At the edge the arrow sits beside the badge, on the side of the target.
+        a->SetAnchoredPosition(inView ? Vector2{} : way * 58.0f);
+        a->transform()->SetLocalEulerAngles({0, 0, std::atan2(-way.x, way.y) / Engine::Mathf::Deg2Rad});
+    }
+    if (Engine::GameObject* b = badge.Get(); b && b->activeSelf() != atEdge) b->SetActive(atEdge);
 }
 
 namespace FollowerTemplates {
@@ -117,7 +150,36 @@ void BuildEmojiBubble(Engine::GameObject& root) {
                             atlas.Find(UI::SpriteNames::EmojiStolen)};
 }
 
+void BuildThiefMarker(Engine::GameObject& root) {
+    UI::RectTransform* r = FollowerRoot(root, {100, 100});
+    auto* marker = root.AddComponent<EdgeMarkerUI>();
+    UI::RectTransform* badge = UIBuild::Rect("Badge", r->transform(), {0.5f, 0.5f}, {}, {76, 76});
+    badge->SetPivot({0.5f, 0.5f});
+    UIBuild::AddImage(badge, Color::white(), UI::ImageShape::Circle)->raycastTarget = false;
+    UI::Image* rim = UIBuild::AddImage(UIBuild::Stretch("Rim", badge->transform()), Color::Hex(0xE53935),
+                                       UI::ImageShape::Circle);
+    rim->borderWidth = 5;
+    rim->raycastTarget = false;
+    UIBuild::AddSprite(UIBuild::Stretch("Face", badge->transform(), 9), UI::SpriteNames::EmojiStolen)
+        ->raycastTarget = false;
+    badge->gameObject()->SetActive(false);
+    UI::RectTransform* arrow = UIBuild::Rect("Arrow", r->transform(), {0.5f, 0.5f}, {}, {84, 84});
+    arrow->SetPivot({0.5f, 0.5f});
+    // A white arrow behind a red one: readable on the pale floor and on the dark walls alike.
+    UI::RectTransform* outline = UIBuild::Stretch("Outline", arrow->transform(), -7);
+    UIBuild::AddSprite(outline, UI::SpriteNames::Arrow, Color::white())->raycastTarget = false;
+    UIBuild::AddSprite(UIBuild::Stretch("Body", arrow->transform()), UI::SpriteNames::Arrow,
+                       Color::Hex(0xE53935))
+        ->raycastTarget = false;
+    marker->arrow = arrow;
+    marker->badge = badge->gameObject();
+}
+
 }  // namespace
+
+const Engine::Template* RegisterThiefMarker() {
+    return Engine::Templates::Register({std::string(kThiefMarker), BuildThiefMarker});
+}
 
 const Engine::Template* RegisterTutorialPointer() {
     return Engine::Templates::Register(
@@ -173,6 +235,7 @@ void RegisterAll() {
     RegisterEmojiBubble();
     RegisterTutorialPointer();
     RegisterTutorialHand();
+    RegisterThiefMarker();
 }
 
 const Engine::Template* TutorialPointer() {
@@ -183,6 +246,9 @@ const Engine::Template* TutorialHand() {
 }
 const Engine::Template* EmojiBubble() {
     return FindOr(kEmojiBubble, RegisterEmojiBubble);
+}
+const Engine::Template* ThiefMarker() {
+    return FindOr(kThiefMarker, RegisterThiefMarker);
 }
 
 }  // namespace FollowerTemplates

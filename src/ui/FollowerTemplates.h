@@ -11,6 +11,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Template.h"
 #include "platform/ui/RectTransform.h"
+#include "stations/TransformFollowerUI.h"
 
 namespace FollowerTemplates {
 
@@ -20,6 +21,7 @@ inline constexpr std::string_view kOrderBubble = "UI/OrderBubble";  // Requireme
 inline constexpr std::string_view kEmojiBubble = "UI/EmojiBubble";  // EmojiUI
 inline constexpr std::string_view kTutorialPointer = "UI/TutorialPointer";  // bobbing arrow
 inline constexpr std::string_view kTutorialHand = "UI/TutorialHand";        // pointing hand
+inline constexpr std::string_view kThiefMarker = "UI/ThiefMarker";          // EdgeMarkerUI: a running thief
 
 // Every template above. Idempotent.
 void RegisterAll();
@@ -30,10 +32,14 @@ const Engine::Template* RegisterTutorialPointer();
 const Engine::Template* RegisterTutorialHand();
 // A round white bubble with an EmojiUI face: Happy, NeedCash, Stolen.
 const Engine::Template* RegisterEmojiBubble();
+// A red arrow over a running thief; at the screen's edge, with the thief's face, while it is out
+// of view.
+const Engine::Template* RegisterThiefMarker();
 
 const Engine::Template* TutorialPointer();
 const Engine::Template* TutorialHand();
 const Engine::Template* EmojiBubble();
+const Engine::Template* ThiefMarker();
 
 }  // namespace FollowerTemplates
 
@@ -47,4 +53,25 @@ public:
     float period = 0.8f;
 
     void Update() override;
+};
+
+// A follower that never leaves the screen: over its target (lifted by `lift`, its arrow pointing
+// down at it) while the target is in view, else held inside the screen's edge with its arrow
+// pointing the way to the target and its badge shown. The arrow bobs along the way it points.
+class EdgeMarkerUI : public TransformFollowerUI {
+public:
+    Engine::Ref<Engine::UI::RectTransform> arrow;  // points up at rotation 0
+    Engine::Ref<Engine::GameObject> badge;         // shown only at the edge
+    float lift = 130.0f;
+    float margin = 70.0f;      // from the left, right and bottom edges
+    float topMargin = 190.0f;  // below the HUD's top bar
+    float bob = 14.0f;
+    float bobPeriod = 0.7f;
+
+    bool AtEdge() const { return atEdge; }
+
+    void LateUpdate() override;
+
+private:
+    bool atEdge = false;
 };

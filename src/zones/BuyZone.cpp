@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/store/PlayerPrefs.h"
+#include "platform/store/StoredRange.h"
 #include "platform/tween/TransformTweens.h"
 #include "services/LogEventManager.h"
 #include "state/DataKeys.h"
@@ -48,6 +49,8 @@ void BuyZone::Load() {
         Lock();
         return;
     }
+    // A zone never owes more than its price, nor less than nothing.
+    Engine::StoredRange::ClampInt(RemainKey(), 0, std::max(0, originalPrice));
     int remaining = PlayerPrefs::GetInt(RemainKey(), originalPrice);
     isBought = remaining <= 0;
     if (remaining > 0) {

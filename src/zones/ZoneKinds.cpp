@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@ namespace {
 
 // The sound of a purchase, by its name in settings/audio.json.
 constexpr const char* kBuySound = "BuyZone";
+constexpr const char* kZoneKind = "UnlockFeatureZone";
 constexpr float kTriggerHeight = 2.0f;
 constexpr float kLabelHeight = 0.9f;  // the price label's point above the pad's far edge
 
@@ -116,10 +118,6 @@ void BuildZone(const MapEntry& e, const Fields& p, GameObject& go, BuildContext&
     ctx.links.push_back([&ctx, zone, name, self, conditions = z.conditions] {
         for (size_t i = 0; i < conditions.size(); ++i) {
             const std::string field = "conditions[" + std::to_string(i) + "]";
-            const MapEntry& other = ctx.Entry(conditions[i], *self, field);
-            if (other.kind != "UnlockFeatureZone")
-                throw MapError(self->where + ": params." + field + ": \"" + conditions[i] + "\" is a " +
-                               other.kind + ", not an UnlockFeatureZone");
             zone->unlockConditionZone.emplace_back(
                 ctx.Object(conditions[i], *self, field)->GetComponent<UnlockFeatureZone>());
         }
@@ -139,10 +137,69 @@ void BuildZone(const MapEntry& e, const Fields& p, GameObject& go, BuildContext&
     });
 }
 
+// Each condition names a zone.
+void CheckZoneLinks(const MapEntry& e, const Fields& p, const Maps::MapDefinition& map) {
+    ZoneParams z = ReadZone(e, p);
+    for (size_t i = 0; i < z.conditions.size(); ++i) {
+        const std::string field = "params.conditions[" + std::to_string(i) + "]";
+        const MapEntry* other = map.Find(z.conditions[i]);
+        if (!other)
+            throw MapError(e.where + ": " + field + ": no entry is named \"" + z.conditions[i] + "\"");
+        if (other->kind != kZoneKind)
+            throw MapError(e.where + ": " + field + ": \"" + z.conditions[i] + "\" is a " + other->kind +
+                           ", not an UnlockFeatureZone");
+    }
+}
+
+std::vector<std::string> ConditionsOf(const MapEntry& e) {
+    std::vector<std::string> out;
+    auto it = e.params.find("conditions");
+    if (it == e.params.end() || !it->is_array()) return out;
+    for (const auto& c : *it)
+        if (c.is_string()) out.push_back(c.get<std::string>());
+    return out;
+}
+
+// Only a zone reveals what it locks; and zones that wait for each other round a loop can never be
+// bought. Kahn's order over the conditions: what is left unordered lies on or behind a loop.
+void CheckZoneGraph(const Maps::MapDefinition& map) {
+    for (const MapEntry& e : map.entries) {
+        if (e.lockedBy.empty()) continue;
+        const MapEntry* zone = map.Find(e.lockedBy);
+        if (zone && zone->kind != kZoneKind)
+            throw MapError(e.where + ": lockedBy: \"" + e.lockedBy + "\" is a " + zone->kind +
+                           ", not an UnlockFeatureZone");
+    }
+    std::map<std::string, std::vector<std::string>> waiting;  // zone -> zones that wait for it
+    std::map<std::string, size_t> pending;                    // zone -> conditions not yet ordered
+    std::vector<const MapEntry*> zones;
+    for (const MapEntry& e : map.entries) {
+        if (e.kind != kZoneKind) continue;
+        zones.push_back(&e);
+        std::vector<std::string> conditions = ConditionsOf(e);
+        pending[e.name] = conditions.size();
+        for (const std::string& c : conditions) waiting[c].push_back(e.name);
+    }
+    std::vector<std::string> ready;
+    for (const MapEntry* z : zones)
+        if (pending[z->name] == 0) ready.push_back(z->name);
+    while (!ready.empty()) {
+        std::string done = std::move(ready.back());
+        ready.pop_back();
+        for (const std::string& next : waiting[done])
+            if (--pending[next] == 0) ready.push_back(next);
+    }
+    for (const MapEntry* z : zones)
+        if (pending[z->name] > 0)
+            throw MapError(z->where + ": params.conditions: the zones wait for each other in a loop, so \"" +
+                           z->name + "\" can never be bought");
+}
+
 }  // namespace
 
 void RegisterZoneKinds(std::shared_ptr<const ProductCatalogue> catalogue) {
     ZoneCatalogue() = std::move(catalogue);
-    Maps::MapKinds::Register(
-        {"UnlockFeatureZone", [](const MapEntry& e, const Fields& p) { ReadZone(e, p); }, BuildZone, true});
+    Maps::MapKinds::Register({kZoneKind, [](const MapEntry& e, const Fields& p) { ReadZone(e, p); },
+                              BuildZone, true, CheckZoneLinks});
+    Maps::MapKinds::AddMapCheck(CheckZoneGraph);
 }

@@ -31,7 +31,9 @@ void Write(const fs::path& file, const std::string& text) {
 }  // namespace
 
 TEST(RunApp, ScenarioExitCodesTellPassFailAndMistake) {
-    const std::string map = std::string(AISLES_SOURCE_DIR) + "/tests/scenarios/maps/one-zone-100.json";
+    // Its map beside it: a scenario's paths stay inside its own folder.
+    const std::string map = "one-zone-100.json";
+    const fs::path shippedMap = fs::path(AISLES_SOURCE_DIR) / "tests/scenarios/maps" / map;
     struct Case {
         const char* name;
         std::string text;
@@ -47,9 +49,17 @@ TEST(RunApp, ScenarioExitCodesTellPassFailAndMistake) {
          1},
         {"mistake", R"({"steps": [{"walk": 3}]})", 2},
         {"unreadable", "", 2},
+        {"outside its folder", R"({"mapFile": "../../../../etc/passwd", "steps": [{"wait": 1}]})", 2},
+        {"a broken map", R"({"mapFile": "broken.json", "steps": [{"wait": 1}]})", 2},
     };
     for (const Case& c : cases) {
         TempDir dir;
+        fs::copy_file(shippedMap, dir.path / map);
+        std::ofstream(dir.path / "broken.json")
+            << R"({"format": 1, "map": 0, "floor": {"min": [-5, -5], "max": [5, 5]},
+            "player": {"position": [0, 0, 0]}, "entries": [{"name": "m", "kind": "Mart", "position": [0, 0, 0]},
+            {"name": "z", "kind": "UnlockFeatureZone", "id": "00000000000000000000000000000009",
+             "position": [1, 0, 1], "params": {"price": 5, "conditions": ["nowhere"]}}]})";
         const fs::path file = dir.path / (std::string(c.name) + ".json");
         if (c.name != std::string("unreadable")) Write(file, c.text);
         EXPECT_EQ(RunAisles({"--headless", "--log-level", "off", "--save-dir", (dir.path / "save").string(),

@@ -76,6 +76,22 @@ TEST(ScenarioFile, MistakesNameTheFileTheStepAndTheProblem) {
         {R"({"mapFile": "a", "dataDir": "b", "steps": [{"wait": 1}]})", "cannot both"},
         {R"({"store": {"COIN": true}, "steps": [{"wait": 1}]})", "store.COIN"},
         {R"({"store": {"COIN": 3000000000}, "steps": [{"wait": 1}]})", "store.COIN"},
+        {R"({"store": {"SPEED": 1e300}, "steps": [{"wait": 1}]})",
+         "store.SPEED: must be a 32-bit whole number, a number with a point within float range"},
+        {R"({"seed": 1e999, "steps": [{"wait": 1}]})",
+         "s.json: not valid JSON: line 1, column 14: number out of range '1e999'"},
+        {"{\"about\": "
+         "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]"
+         "]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}",
+         "s.json: not valid JSON: line 1, column 74: nested deeper than 64 levels"},
+        // Paths stay in the scenario's folder: one passed around must not read the machine's files.
+        {R"({"mapFile": "../../../../etc/passwd", "steps": [{"wait": 1}]})",
+         "s.json: mapFile: '../../../../etc/passwd' must be inside the scenario's folder '/base'"},
+        {R"({"mapFile": "/etc/passwd", "steps": [{"wait": 1}]})",
+         "s.json: mapFile: '/etc/passwd' must be inside"},
+        {R"({"mapFile": "maps/../../x.json", "steps": [{"wait": 1}]})",
+         "s.json: mapFile: 'maps/../../x.json' must be inside"},
+        {R"({"dataDir": "..", "steps": [{"wait": 1}]})", "s.json: dataDir: '..' must be inside"},
         {R"({"steps": [{"wait": 1}, 7]})", "steps[1]: a step must be an object"},
         {R"({"steps": [{"jump": 1}]})", "steps[0]: no action"},
         {R"({"steps": [{"walk": "a", "stand": 1}]})", "one action per step"},

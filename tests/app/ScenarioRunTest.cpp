@@ -154,6 +154,31 @@ TEST(ScenarioRun, MissingMapFileIsMalformedBeforeAnythingStarts) {
     EXPECT_FALSE(fs::exists(dir.path / "save" / "prefs.sqlite"));
 }
 
+// The scenario's own map is part of the scenario: a map that is no JSON, or whose entries do not
+// hold together, is the scenario's mistake, told with the file its author wrote.
+TEST(ScenarioRun, ABrokenMapOfTheScenarioIsMalformed) {
+    struct Case {
+        const char* map;
+        const char* mentions;
+    } cases[] = {
+        {R"({"format": 1e999})", "broken.json: not valid JSON: line 1, column 16: number out of range"},
+        {R"({"format": 1, "map": 0, "floor": {"min": [-5, -5], "max": [5, 5]}, "player": {"position": [0, 0, 0]},
+            "entries": [{"name": "m", "kind": "Mart", "position": [0, 0, 0]},
+                        {"name": "z", "kind": "UnlockFeatureZone", "id": "00000000000000000000000000000009",
+                         "position": [1, 0, 1], "params": {"price": 5, "conditions": ["nowhere"]}}]})",
+         R"(broken.json: entries[1] "z": params.conditions[0]: no entry is named "nowhere")"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        std::ofstream(dir.path / "broken.json") << c.map;
+        ScenarioRunner runner(ParseScenario(R"({"mapFile": "broken.json", "steps": [{"wait": 1}]})", "t.json",
+                                            dir.path.string()),
+                              RunOptions(dir));
+        EXPECT_EQ(runner.Run(), ScenarioRunner::Outcome::Malformed) << runner.Message();
+        EXPECT_NE(runner.Message().find(c.mentions), std::string::npos) << runner.Message();
+    }
+}
+
 // Presses go through the event system at the button's centre, so whatever is drawn over the
 // button takes them instead.
 TEST(ScenarioRun, PressClicksTheButtonUnlessSomethingCoversIt) {

@@ -44,7 +44,7 @@ protected:
     static std::string MapText(const std::string& entries) {
         return R"({"format": 1, "map": 0, "floor": {"min": [-20, -20], "max": [20, 20]},
                    "player": {"position": [0, 0, 0]}, "entries": [)" +
-               entries + "]}";
+               entries + R"(, {"name": "mart", "kind": "Mart", "position": [0, 0, 19]}]})";
     }
 };
 
@@ -58,6 +58,8 @@ TEST_F(BotKindsTest, TheManagerGathersShelvesSpawnAndExitPoints) {
         {"name": "door", "kind": "CustomerSpawn", "position": [0, 0, -12]},
         {"name": "out1", "kind": "CustomerExit", "position": [-8, 0, -12]},
         {"name": "out2", "kind": "CustomerExit", "position": [8, 0, -12]},
+        {"name": "till", "kind": "CashierDesk", "id": ")" +
+                Id(6) + R"(", "position": [0, 0, 8]},
         {"name": "customers", "kind": "CustomerManager", "id": ")" +
                 Id(9) + R"(", "position": [0, 0, -14], "params": {"timeDelay": 2, "thresholds": [0, 50]}})"),
         "map0.json"));

@@ -50,7 +50,10 @@ TEST_F(PlayerTest, VolumeEnteredInNetModeStaysInertUntilLeftAndEnteredAgain) {
     CountingVolume* before = Volume({0, 0, 0});
     Frames(10);
     ASSERT_EQ(before->enters, 1);
-    player->OnThiefAppear();
+    EXPECT_FALSE(catcher->gameObject()->activeSelf()) << "no net while no thief runs";
+    // The thieves' alarm, as a thief raises it.
+    ThiefAlarms::OnThiefAppear.Invoke();
+    EXPECT_TRUE(player->IsCatchingThief());
     EXPECT_TRUE(catcher->gameObject()->activeSelf());
     EXPECT_FALSE(stack->gameObject()->activeSelf()) << "the stack is hidden";
     EXPECT_EQ(CarryState(), static_cast<int>(CarryingState::Net));
@@ -62,7 +65,9 @@ TEST_F(PlayerTest, VolumeEnteredInNetModeStaysInertUntilLeftAndEnteredAgain) {
     EXPECT_EQ(during->Stays(), 0);
     EXPECT_EQ(before->Stays(), staysBefore) << "no ticks in net mode";
 
-    player->OnFinishThiefCatch();
+    ThiefAlarms::OnThiefEscape.Invoke();
+    EXPECT_FALSE(player->IsCatchingThief());
+    EXPECT_FALSE(catcher->gameObject()->activeSelf());
     EXPECT_TRUE(stack->gameObject()->activeSelf());
     Frames(30);
     EXPECT_GT(before->Stays(), staysBefore) << "a volume entered before net mode trades again";
@@ -75,6 +80,16 @@ TEST_F(PlayerTest, VolumeEnteredInNetModeStaysInertUntilLeftAndEnteredAgain) {
     Frames(30);
     EXPECT_EQ(during->enters, 1);
     EXPECT_GT(during->Stays(), 5);
+}
+
+TEST_F(PlayerTest, ADestroyedPlayerNoLongerListensToTheThiefAlarms) {
+    const size_t listening = ThiefAlarms::OnThiefAppear.Count();
+    Object::Destroy(player->gameObject());
+    Frame();
+    EXPECT_EQ(ThiefAlarms::OnThiefAppear.Count(), listening - 1);
+    EXPECT_EQ(ThiefAlarms::OnThiefEscape.Count(), 0u);
+    ThiefAlarms::OnThiefAppear.Invoke();
+    ThiefAlarms::OnThiefEscape.Invoke();
 }
 
 TEST_F(PlayerTest, ReceiveMoneyCreditsAtOnceThenFivePiecesOnRealTime) {

@@ -53,7 +53,16 @@ TEST(ProductCatalogueTest, ProblemsAreReportedWithTheFileAndTheEntry) {
         {R"({"products":[]})", "f.json: products: must not be empty"},
         {R"({"items":[]})", "f.json: unknown field \"items\""},
         {R"({"products":[{"ID":1,"Price":-2,"Template":"P/A","Primitive":"Box","Color":"#000000"}]})",
-         "f.json: products[0] (ID 1).Price: must be from 0 to 2147483647"},
+         "f.json: products[0] (ID 1).Price: must be from 0 to 1000"},
+        // One money piece flies per coin of a sale: a huge price would make billions of them.
+        {R"({"products":[{"ID":1,"Price":2147483647,"Template":"P/A","Primitive":"Box","Color":"#000000"}]})",
+         "f.json: products[0] (ID 1).Price: must be from 0 to 1000"},
+        {R"({"products":[{"ID":1,"Price":1e999,"Template":"P/A","Primitive":"Box","Color":"#000000"}]})",
+         "f.json: not valid JSON: line 1, column 34: number out of range '1e999'"},
+        {R"({"products":[{"ID":1,"Price":1,"Template":"P/A","Primitive":"Box","Color":"#000000","x":)"
+         "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]"
+         "]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}]})",
+         "f.json: not valid JSON: line 1, column 150: nested deeper than 64 levels"},
         {R"({"products":[{"Price":2,"Template":"P/A","Primitive":"Box","Color":"#000000"}]})",
          "f.json: products[0]: missing field \"ID\""},
         {R"({"products":[{"ID":1,"Price":1,"Template":"P/A","Primitive":"Box","Color":"#000000"},

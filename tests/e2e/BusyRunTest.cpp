@@ -44,6 +44,9 @@ TEST_F(MapZeroTest, ABusyTenMinutesLeavesNoCustomerStuck) {
     Preset(save);
     dt = 1.0f / 30;
     StartGame();
+    // The round below places the player by hand and cannot chase a thief; with the net out it
+    // would trade with nothing. Thieves have runs of their own (autoplay, scenarios).
+    Entry("thieves")->SetActive(false);
     const int limit = Customers()->MaxCustomer();
     ASSERT_GE(limit, 6);
 

@@ -304,8 +304,14 @@ TEST_F(ContainerTest, TheSavedCountComesBackAsNewProductsBoundedByTheSlots) {
         {"dynamic", false, 4, 4, ""},
         {"fixed", true, 2, 2, ""},
         {"fixed, more than its slots", true, 5, 3,
-         "saved product count 5 is more than its 3 slots; restoring 3 (2 dropped)"},
-        {"below zero", false, -2, 0, "saved product count -2 is below zero"},
+         "stored PRODUCT_COUNT0123456789abcdef0123456789abcdef = 5 is more than its 3 slots; restoring 3 (2 "
+         "dropped)"},
+        {"below zero", false, -2, 0,
+         "stored PRODUCT_COUNT0123456789abcdef0123456789abcdef = -2 is below zero"},
+        // Every piece of a pile is an object: a damaged count once grew the game to gigabytes.
+        {"dynamic, beyond what a pile holds", false, 2147483647, DynamicPositionProductContainer::kMaxCount,
+         "stored PRODUCT_COUNT0123456789abcdef0123456789abcdef = 2147483647 is more than the 5000 a pile "
+         "holds"},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
@@ -320,7 +326,7 @@ TEST_F(ContainerTest, TheSavedCountComesBackAsNewProductsBoundedByTheSlots) {
         if (*k.logged) {
             EXPECT_TRUE(log.Contains(k.logged)) << log.Text();
         } else {
-            EXPECT_FALSE(log.Contains("saved product count"));
+            EXPECT_FALSE(log.Contains("stored PRODUCT_COUNT"));
         }
         EXPECT_EQ(Saved(), k.saved > 0 ? k.restored : k.saved);
         Object::Destroy(c->gameObject());

@@ -143,7 +143,7 @@ TEST_F(StationKindsTest, PointsNamingTheWrongStationStopTheBuild) {
         {{shelf, R"({"name": "q", "kind": "QueuePlace", "params": {"desk": "fruit"}})"},
          R"(entries[1] "q": params: desk: "fruit" is a StoreShelf, not a CashierDesk)"},
         {{R"({"name": "q", "kind": "QueuePlace", "params": {"desk": "till"}})"},
-         R"(entries[0] "q": params.desk: no entry is named "till")"},
+         R"(entries[0] "q": params: desk: no entry is named "till")"},
         {{oven, R"({"name": "p", "kind": "ProductSlot", "params": {"station": "oven", "tray": "input1"}})"},
          R"(entries[1] "p": params: tray: "input1" is not a tray of "oven" ("output" or "input0" to "input0"))"},
         {{oven, R"({"name": "p", "kind": "ProductSlot", "params": {"station": "oven"}})"},

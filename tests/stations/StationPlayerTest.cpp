@@ -35,7 +35,8 @@ protected:
                "times": [0.5]}},
               {"name": "till", "kind": "CashierDesk", "id": "00000000000000000000000000000002",
                "position": [12, 0, 12], "params": {"money": 12}},
-              {"name": "bin", "kind": "RecyleBin", "position": [12, 0, -12]}]})",
+              {"name": "bin", "kind": "RecyleBin", "position": [12, 0, -12]},
+              {"name": "mart", "kind": "Mart", "position": [0, 0, -18]}]})",
                                       "map0.json"));
         // Past the first half second of game time, in which input trays take nothing from the player.
         RunFor(1.0f);

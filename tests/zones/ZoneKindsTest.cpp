@@ -36,7 +36,7 @@ std::string MapText(const std::vector<std::string>& entries) {
     std::string text = R"({"format": 1, "map": 0, "floor": {"min": [-20, -20], "max": [20, 20]},
                            "player": {"position": [0, 0, 0]}, "entries": [)";
     for (size_t i = 0; i < entries.size(); ++i) text += (i ? "," : "") + entries[i];
-    return text + "]}";
+    return text + R"(, {"name": "mart", "kind": "Mart", "position": [0, 0, 19]}]})";
 }
 
 std::string Zone(const std::string& name, int id, const std::string& params, const std::string& extra = "") {

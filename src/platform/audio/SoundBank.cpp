@@ -245,6 +245,51 @@ std::vector<float> Warning() {
     return buf;
 }
 
+std::vector<float> ThiefAlarm() {
+    // Two quick rounds of a high-low siren.
+    auto buf = Synth::Silence(0.72f);
+    for (int i = 0; i < 4; ++i) {
+        Note n;
+        n.start = 0.17f * i;
+        n.freq = i % 2 == 0 ? 988.0f : 740.0f;
+        n.amp = 1.0f;
+        n.attack = 0.01f;
+        n.hold = 0.12f;
+        n.decay = 0.4f;
+        n.release = 0.03f;
+        n.duration = 0.15f;
+        SetPartials(n, {{1, 1, 1}, {2, 0.3f, 1}, {3, 0.15f, 1}});
+        AddNote(buf, n);
+    }
+    Synth::Normalize(buf, kEffectPeak * 0.8f);
+    return buf;
+}
+
+std::vector<float> ThiefCaught() {
+    // The swish of the net, then a bright rising "got you".
+    auto buf = Synth::Silence(1.05f);
+    NoiseBurst swish;
+    swish.amp = 0.6f;
+    swish.decay = 0.06f;
+    swish.duration = 0.16f;
+    swish.highpassHz = 1200.0f;
+    swish.lowpassHz = 5000.0f;
+    swish.seed = 11;
+    AddNoise(buf, swish);
+    static constexpr int kNotes[] = {67, 71, 74, 79};
+    for (int i = 0; i < 4; ++i) {
+        const bool last = i == 3;
+        Note n = Pluck(0.12f + 0.07f * i, MidiToHz(kNotes[i]), last ? 0.25f : 0.12f, last ? 0.6f : 0.25f);
+        n.fmRatio = 2.0f;
+        n.fmIndex = 1.0f;
+        n.fmDecay = 0.06f;
+        SetPartials(n, {{1, 1, 1}, {2, 0.3f, 0.6f}});
+        AddNote(buf, n);
+    }
+    Synth::Normalize(buf, kEffectPeak);
+    return buf;
+}
+
 // --- Music ---
 
 struct Track {
@@ -352,10 +397,10 @@ constexpr Track kTracks[SoundBank::kMusicTracks] = {
 };
 
 constexpr const char* kNames[SoundBank::kCount] = {
-    "product_pickup", "product_putdown", "money_pickup_0", "money_pickup_1",
-    "money_pickup_2", "money_pickup_3",  "zone_bought",    "sale",
-    "car_arrive",     "car_leave",       "upgrade",        "button_click",
-    "warning",        "music_map_0",     "music_map_1",    "music_map_2"};
+    "product_pickup", "product_putdown", "money_pickup_0", "money_pickup_1", "money_pickup_2",
+    "money_pickup_3", "zone_bought",     "sale",           "car_arrive",     "car_leave",
+    "upgrade",        "button_click",    "warning",        "thief_alarm",    "thief_caught",
+    "music_map_0",    "music_map_1",     "music_map_2"};
 
 std::vector<float> Synthesise(Sound s) {
     switch (s) {
@@ -382,6 +427,10 @@ std::vector<float> Synthesise(Sound s) {
             return ButtonClick();
         case Sound::Warning:
             return Warning();
+        case Sound::ThiefAlarm:
+            return ThiefAlarm();
+        case Sound::ThiefCaught:
+            return ThiefCaught();
         case Sound::MusicMap0:
         case Sound::MusicMap1:
         case Sound::MusicMap2:

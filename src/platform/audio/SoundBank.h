@@ -12,6 +12,8 @@
 //   Upgrade          upgrade            rising pentatonic chime
 //   ButtonClick      button_click       very short soft click
 //   Warning          warning            low double buzz
+//   ThiefAlarm       thief_alarm        two rounds of a high-low siren, a thief running off
+//   ThiefCaught      thief_caught       a net's swish, then a bright rising arpeggio
 //   MusicMap0..2     music_map_0..2     seamless background loops: C major 100 BPM (9.6 s),
 //                                       F major 90 BPM (10.7 s), D major 120 BPM (16 s)
 //
@@ -40,6 +42,8 @@ enum class Sound : int {
     Upgrade,
     ButtonClick,
     Warning,
+    ThiefAlarm,
+    ThiefCaught,
     MusicMap0,
     MusicMap1,
     MusicMap2,

@@ -47,6 +47,132 @@ private:
     std::string detail;
 };
 
+// How deep objects and arrays may nest in any text read from outside. Our own files and saved
+// records stay well under it; a limit keeps every later walk over the value (copies, dumps, reads)
+// shallow whatever the input.
+constexpr int kMaxJsonDepth = 64;
+// How many members one object may have when read into the ordered Json: each member is checked
+// against all before it, so an object of 100,000 keys would take seconds. Records and settings
+// have a few dozen at most.
+constexpr size_t kMaxOrderedMembers = 1000;
+
+namespace JsonDetail {
+
+// "line 3, column 7" for a byte offset into `text` (columns count bytes, from 1).
+std::string PlaceOf(std::string_view text, size_t offset);
+// The offset of the first object or array that opens deeper than kMaxJsonDepth, strings skipped.
+size_t TooDeepAt(std::string_view text);
+// nlohmann's message without its "[json.exception...]" tag and its own place.
+std::string ParseProblem(const std::exception& e);
+
+// Builds the value as nlohmann's own DOM parser does, but stops at the first object or array
+// nested deeper than kMaxJsonDepth and remembers where an error was found.
+template <typename BasicJson>
+class BoundedSax {
+public:
+    using number_integer_t = typename BasicJson::number_integer_t;
+    using number_unsigned_t = typename BasicJson::number_unsigned_t;
+    using number_float_t = typename BasicJson::number_float_t;
+    using string_t = typename BasicJson::string_t;
+    using binary_t = typename BasicJson::binary_t;
+
+    BoundedSax(BasicJson& root, size_t maxMembers) : dom(root, false), maxMembers(maxMembers) {}
+
+    bool null() { return dom.null(); }
+    bool boolean(bool v) { return dom.boolean(v); }
+    bool number_integer(number_integer_t v) { return dom.number_integer(v); }
+    bool number_unsigned(number_unsigned_t v) { return dom.number_unsigned(v); }
+    bool number_float(number_float_t v, const string_t& s) { return dom.number_float(v, s); }
+    bool string(string_t& v) { return dom.string(v); }
+    bool binary(binary_t& v) { return dom.binary(v); }
+    bool start_object(std::size_t n) {
+        if (!Deeper()) return false;
+        members.push_back(0);
+        return dom.start_object(n);
+    }
+    bool key(string_t& v) {
+        if (++members.back() > maxMembers) {
+            tooMany = true;
+            return false;
+        }
+        lastKey = v;
+        return dom.key(v);
+    }
+    bool end_object() {
+        --depth;
+        members.pop_back();
+        return dom.end_object();
+    }
+    bool start_array(std::size_t n) {
+        if (!Deeper()) return false;
+        members.push_back(0);
+        return dom.start_array(n);
+    }
+    bool end_array() {
+        --depth;
+        members.pop_back();
+        return dom.end_array();
+    }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) {
+        errorAt = position;
+        problem = ParseProblem(ex);
+        return false;
+    }
+
+    bool tooDeep = false;
+    bool tooMany = false;
+    size_t errorAt = 0;
+    std::string problem;
+    // The last key read: with tooMany, the first key past the limit's neighbour names the object.
+    string_t lastKey;
+
+private:
+    bool Deeper() {
+        if (++depth <= kMaxJsonDepth) return true;
+        tooDeep = true;
+        return false;
+    }
+    nlohmann::detail::json_sax_dom_parser<BasicJson> dom;
+    size_t maxMembers;
+    std::vector<size_t> members;  // per open object or array, never deeper than kMaxJsonDepth
+    int depth = 0;
+};
+
+}  // namespace JsonDetail
+
+// Parses untrusted text into `out` (nlohmann::json or the ordered Json) without throwing and
+// without recursion: on a syntax error, a number out of range (1e999), nesting deeper than
+// kMaxJsonDepth or an object of more than `maxMembers` members (the ordered Json's default:
+// kMaxOrderedMembers) it sets `out` to null, puts "line L, column C: <problem>" (or, for too many
+// members, "after key "K": <problem>") in `error` and returns false.
+template <typename BasicJson>
+bool ParseBounded(std::string_view text, BasicJson& out, std::string& error, size_t maxMembers = 0) {
+    if (maxMembers == 0)
+        maxMembers =
+            std::is_same_v<BasicJson, Json> ? kMaxOrderedMembers : std::numeric_limits<size_t>::max();
+    out = BasicJson();
+    JsonDetail::BoundedSax<BasicJson> sax(out, maxMembers);
+    bool ok = false;
+    try {
+        ok = BasicJson::sax_parse(text.begin(), text.end(), &sax);
+    } catch (const std::exception& e) {
+        sax.problem = JsonDetail::ParseProblem(e);
+    }
+    if (ok) return true;
+    out = BasicJson();
+    if (sax.tooMany) {
+        error = "after key \"" + std::string(sax.lastKey).substr(0, 64) + "\": an object has more than " +
+                std::to_string(maxMembers) + " members";
+    } else if (sax.tooDeep) {
+        error = JsonDetail::PlaceOf(text, JsonDetail::TooDeepAt(text)) + ": nested deeper than " +
+                std::to_string(kMaxJsonDepth) + " levels";
+    } else {
+        error = JsonDetail::PlaceOf(text, sax.errorAt) + ": " +
+                (sax.problem.empty() ? "not valid JSON" : sax.problem);
+    }
+    return false;
+}
+
 namespace JsonDetail {
 
 // The double nearest the float's shortest round-trip decimal, so that it prints as that decimal.
@@ -167,7 +293,14 @@ public:
     static bool TryFromJson(std::string_view text, T& out, std::string_view context) {
         try {
             T parsed{};
-            JsonDetail::Read(Json::parse(text.begin(), text.end()), parsed);
+            Json json;
+            std::string error;
+            if (!ParseBounded(text, json, error)) {
+                JsonDetail::LogReadError(context, error.c_str());
+                out = T{};
+                return false;
+            }
+            JsonDetail::Read(json, parsed);
             out = std::move(parsed);
             return true;
         } catch (const std::exception& e) {
@@ -179,7 +312,8 @@ public:
         return false;
     }
 
-    // Parses untrusted text into a JSON value, with the same error handling as TryFromJson.
+    // Parses untrusted text into a JSON value (bounded as ParseBounded), with the same error
+    // handling as TryFromJson.
     static bool TryParse(std::string_view text, Json& out, std::string_view context);
 
     // No white space; invalid UTF-8 in strings is replaced rather than thrown on.

@@ -28,18 +28,30 @@ std::string Trim(const std::string& s) {
 }
 
 // Parses without throwing, so the file's text never reaches the log through an error message.
-bool ReadJsonFile(const std::string& path, Json& out, bool quietIfMissing) {
+// Bounded: a server has a few dozen keys, and the reader's work must not grow with a file made
+// large (an object of 100,000 keys once stalled start-up for 16 s).
+using FileJson = Json;
+constexpr size_t kMaxFileBytes = 1 << 20;
+bool ReadJsonFile(const std::string& path, FileJson& out, bool quietIfMissing) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (!quietIfMissing) Log::Warn("Remote config file '{}' cannot be opened", path);
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string body = text.str();
-    out = Json::parse(body, nullptr, false);
-    if (out.is_discarded()) {
-        Log::Warn("Remote config file '{}' is not valid JSON ({} bytes)", path, body.size());
+    std::string body(kMaxFileBytes + 1, '\0');
+    in.read(body.data(), static_cast<std::streamsize>(body.size()));
+    body.resize(static_cast<size_t>(in.gcount()));
+    if (body.size() > kMaxFileBytes) {
+        Log::Warn("Remote config file '{}' is larger than {} bytes; not read", path, kMaxFileBytes);
+        return false;
+    }
+    std::string error;
+    if (!ParseBounded(body, out, error, LocalRemoteConfig::kMaxKeys)) {
+        // Only the place (or the key where too many began): the parser's message quotes the text
+        // it read, and no value of this file goes to the log.
+        const bool tooMany = error.rfind("after key", 0) == 0;
+        Log::Warn("Remote config file '{}' is not valid JSON ({} bytes): {}", path, body.size(),
+                  tooMany ? error : error.substr(0, error.find(": ")));
         return false;
     }
     if (!out.is_object()) {
@@ -84,7 +96,7 @@ double RemoteConfigValue::DoubleValue() const {
 }
 
 bool LocalRemoteConfig::ReadServerFile(const std::string& path, std::map<std::string, std::string>& out) {
-    Json root;
+    FileJson root;
     if (!ReadJsonFile(path, root, false)) return false;
     auto values = root.find("values");
     if (values == root.end()) {
@@ -97,7 +109,7 @@ bool LocalRemoteConfig::ReadServerFile(const std::string& path, std::map<std::st
     }
     out.clear();
     for (auto it = values->begin(); it != values->end(); ++it) {
-        const Json& v = it.value();
+        const FileJson& v = it.value();
         if (v.is_null()) continue;  // a key without a value on the server
         out[it.key()] = v.is_string() ? v.get<std::string>() : JsonUtility::Dump(v);
     }
@@ -105,7 +117,7 @@ bool LocalRemoteConfig::ReadServerFile(const std::string& path, std::map<std::st
 }
 
 void LocalRemoteConfig::ReadSimulation(const std::string& path, LocalRemoteConfigSettings& settings) {
-    Json root;
+    FileJson root;
     if (path.empty() || !ReadJsonFile(path, root, true)) return;
     auto delay = root.find("fetchDelay");
     if (delay != root.end()) {

@@ -45,6 +45,8 @@ public:
     // Reads a server file's values into key/text pairs; false (logged, without the values) when
     // the file is missing or not of the form above.
     static bool ReadServerFile(const std::string& path, std::map<std::string, std::string>& out);
+    // The most members any object of the file may have (and so the most keys a server sets).
+    static constexpr size_t kMaxKeys = 1000;
     // Applies the file's optional switches to `settings` (a missing file changes nothing).
     static void ReadSimulation(const std::string& path, LocalRemoteConfigSettings& settings);
 

@@ -403,7 +403,9 @@ struct Attempt {
 };
 
 void CloseDb(sqlite3*& db) {
-    if (db) sqlite3_close(db);
+    // A statement of the caller's may still be open (a failed step inside its scope); plain close
+    // would then refuse and leak the connection, close_v2 closes it once that statement is done.
+    if (db) sqlite3_close_v2(db);
     db = nullptr;
 }
 

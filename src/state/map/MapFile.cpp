@@ -6,12 +6,16 @@
 #include <set>
 #include <sstream>
 
+#include "platform/json/JsonUtility.h"
+
 namespace Maps {
 
 using nlohmann::json;
 
 namespace {
-std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+std::string Quote(const std::string& s) {
+    return "\"" + s + "\"";
+}
 
 bool IsHexId(const std::string& s) {
     if (s.size() != 32) return false;
@@ -35,7 +39,9 @@ void Fields::Fail(const std::string& key, const std::string& problem) const {
     throw MapError(where + (key.empty() ? "" : ": " + key) + ": " + problem);
 }
 
-bool Fields::Has(const char* key) const { return obj.contains(key); }
+bool Fields::Has(const char* key) const {
+    return obj.contains(key);
+}
 
 const json& Fields::Get(const char* key) const {
     auto it = obj.find(key);
@@ -45,7 +51,10 @@ const json& Fields::Get(const char* key) const {
 
 int Fields::Int(const char* key, int min, int max) const {
     const json& v = Get(key);
-    if (!v.is_number_integer() || v.get<int64_t>() < min || v.get<int64_t>() > max)
+    // Unsigned numbers beyond int64 would wrap when read as one.
+    if (!v.is_number_integer() ||
+        (v.is_number_unsigned() && (max < 0 || v.get<uint64_t>() > static_cast<uint64_t>(max))) ||
+        v.get<int64_t>() < min || v.get<int64_t>() > max)
         Fail(key, "must be a whole number " + Range(min, max));
     return static_cast<int>(v.get<int64_t>());
 }
@@ -84,7 +93,8 @@ Engine::Vector3 Fields::Vec3(const char* key) const {
     if (!v.is_array() || v.size() != 3) Fail(key, "must be [x, y, z]");
     Engine::Vector3 out;
     for (int i = 0; i < 3; ++i) {
-        if (!v[static_cast<size_t>(i)].is_number() || !std::isfinite(v[static_cast<size_t>(i)].get<double>()) ||
+        if (!v[static_cast<size_t>(i)].is_number() ||
+            !std::isfinite(v[static_cast<size_t>(i)].get<double>()) ||
             std::fabs(v[static_cast<size_t>(i)].get<double>()) > 1e4)
             Fail(key, "must be [x, y, z] with numbers within 10000");
         out[i] = v[static_cast<size_t>(i)].get<float>();
@@ -111,7 +121,10 @@ Engine::Color Fields::Colour(const char* key, Engine::Color fallback) const {
     unsigned value = 0;
     for (size_t i = 1; i < 7; ++i) {
         char c = s[i];
-        int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+        int d = (c >= '0' && c <= '9')   ? c - '0'
+                : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                         : -1;
         if (d < 0) Fail(key, "must be a colour like \"#a1b2c3\"");
         value = value * 16 + static_cast<unsigned>(d);
     }
@@ -136,7 +149,9 @@ std::vector<int> Fields::Ints(const char* key, int min, int max) const {
     if (!v.is_array()) Fail(key, "must be a list of whole numbers");
     std::vector<int> out;
     for (const json& e : v) {
-        if (!e.is_number_integer() || e.get<int64_t>() < min || e.get<int64_t>() > max)
+        if (!e.is_number_integer() ||
+            (e.is_number_unsigned() && (max < 0 || e.get<uint64_t>() > static_cast<uint64_t>(max))) ||
+            e.get<int64_t>() < min || e.get<int64_t>() > max)
             Fail(key, "must be a list of whole numbers " + Range(min, max));
         out.push_back(static_cast<int>(e.get<int64_t>()));
     }
@@ -178,11 +193,8 @@ const MapEntry* MapDefinition::Find(const std::string& name) const {
 
 MapDefinition ParseMap(const std::string& text, const std::string& file) {
     json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw MapError(file + ": not valid JSON (" + e.what() + ")");
-    }
+    std::string error;
+    if (!Engine::ParseBounded(text, root, error)) throw MapError(file + ": not valid JSON: " + error);
     Fields top(root, file);
     top.AllowOnly({"format", "map", "music", "floor", "walls", "player", "entries"});
     if (top.Int("format", 1, 1000) != 1) top.Fail("format", "this game reads format 1");
@@ -201,6 +213,8 @@ MapDefinition ParseMap(const std::string& text, const std::string& file) {
     def.floorColorA = floor.Colour("colorA", Engine::Color::Hex(0xf3ead8));
     def.floorColorB = floor.Colour("colorB", Engine::Color::Hex(0xe6dcc6));
 
+    if (top.Has("walls") && top.Json()["walls"].is_array() && top.Json()["walls"].size() > kMaxWalls)
+        top.Fail("walls", "must list at most " + std::to_string(kMaxWalls) + " walls");
     for (const Fields& w : top.Objects("walls")) {
         w.AllowOnly({"from", "to", "height", "thickness"});
         Wall wall;
@@ -217,12 +231,17 @@ MapDefinition ParseMap(const std::string& text, const std::string& file) {
     def.playerStart = player.Vec3("position");
     def.playerYaw = player.Float("yaw", -360, 360, 0);
     auto insideFloor = [&](Engine::Vector3 p) {
-        return p.x >= def.floorMin.x && p.x <= def.floorMax.x && p.z >= def.floorMin.y && p.z <= def.floorMax.y;
+        return p.x >= def.floorMin.x && p.x <= def.floorMax.x && p.z >= def.floorMin.y &&
+               p.z <= def.floorMax.y;
     };
     if (!insideFloor(def.playerStart)) player.Fail("position", "must be on the floor");
 
     std::set<std::string> names, ids;
     std::vector<Fields> entries = top.Objects("entries");
+    if (entries.empty()) top.Fail("entries", "must list at least one entry");
+    // Building and linking look entries up by name; a bound keeps that work in proportion.
+    if (entries.size() > kMaxEntries)
+        top.Fail("entries", "must list at most " + std::to_string(kMaxEntries) + " entries");
     for (size_t i = 0; i < entries.size(); ++i) {
         const Fields& f = entries[i];
         MapEntry e;
@@ -247,7 +266,8 @@ MapDefinition ParseMap(const std::string& text, const std::string& file) {
     }
     for (const MapEntry& e : def.entries) {
         if (e.lockedBy.empty()) continue;
-        if (!def.Find(e.lockedBy)) throw MapError(e.where + ": lockedBy: no entry is named " + Quote(e.lockedBy));
+        if (!def.Find(e.lockedBy))
+            throw MapError(e.where + ": lockedBy: no entry is named " + Quote(e.lockedBy));
         if (e.lockedBy == e.name) throw MapError(e.where + ": lockedBy: an entry cannot lock itself");
     }
     return def;

@@ -68,10 +68,14 @@ struct MapEntry {
     std::string uniqueId;  // 32 lowercase hex digits, unique across all maps; "" for kinds that save nothing
     Engine::Vector3 position;
     float yaw = 0;
-    std::string lockedBy;  // a zone's name: the entry stays hidden until that zone is bought
+    std::string lockedBy;   // a zone's name: the entry stays hidden until that zone is bought
     nlohmann::json params;  // the kind's authored values
     std::string where;      // "file: entries[i] \"name\"", for messages
 };
+
+// The most entries and walls a map may list.
+constexpr size_t kMaxEntries = 4096;
+constexpr size_t kMaxWalls = 1024;
 
 struct MapDefinition {
     std::string file;

@@ -11,11 +11,17 @@ std::map<std::string, Kind>& Registry() {
     static std::map<std::string, Kind> registry;
     return registry;
 }
+std::vector<MapCheck>& MapChecks() {
+    static std::vector<MapCheck> checks;
+    return checks;
+}
 EnvironmentBuilder& Environment() {
     static EnvironmentBuilder builder;
     return builder;
 }
-std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+std::string Quote(const std::string& s) {
+    return "\"" + s + "\"";
+}
 }  // namespace
 
 void BuildInto(const MapDefinition& map, BuildContext& ctx);
@@ -36,17 +42,29 @@ std::vector<std::string> MapKinds::Names() {
     return out;
 }
 
-void MapKinds::Clear() { Registry().clear(); }
+void MapKinds::AddMapCheck(MapCheck check) {
+    MapChecks().push_back(std::move(check));
+}
 
-void SetEnvironmentBuilder(EnvironmentBuilder builder) { Environment() = std::move(builder); }
+void MapKinds::Clear() {
+    Registry().clear();
+    MapChecks().clear();
+}
 
-Engine::GameObject* BuildContext::Object(const std::string& name, const MapEntry& from, const std::string& field) const {
+void SetEnvironmentBuilder(EnvironmentBuilder builder) {
+    Environment() = std::move(builder);
+}
+
+Engine::GameObject* BuildContext::Object(const std::string& name, const MapEntry& from,
+                                         const std::string& field) const {
     auto it = objects.find(name);
-    if (it == objects.end()) throw MapError(from.where + ": params." + field + ": no entry is named " + Quote(name));
+    if (it == objects.end())
+        throw MapError(from.where + ": params." + field + ": no entry is named " + Quote(name));
     return it->second;
 }
 
-const MapEntry& BuildContext::Entry(const std::string& name, const MapEntry& from, const std::string& field) const {
+const MapEntry& BuildContext::Entry(const std::string& name, const MapEntry& from,
+                                    const std::string& field) const {
     const MapEntry* e = map.Find(name);
     if (!e) throw MapError(from.where + ": params." + field + ": no entry is named " + Quote(name));
     return *e;
@@ -58,12 +76,19 @@ void ValidateMap(const MapDefinition& map) {
         if (!kind) {
             std::string known;
             for (const std::string& n : MapKinds::Names()) known += (known.empty() ? "" : ", ") + n;
-            throw MapError(e.where + ": kind: " + Quote(e.kind) + " is not a kind of station (known: " + known + ")");
+            throw MapError(e.where + ": kind: " + Quote(e.kind) +
+                           " is not a kind of station (known: " + known + ")");
         }
-        if (kind->needsId && e.uniqueId.empty()) throw MapError(e.where + ": id: is missing (" + e.kind + " saves its state)");
+        if (kind->needsId && e.uniqueId.empty())
+            throw MapError(e.where + ": id: is missing (" + e.kind + " saves its state)");
         Fields params(e.params, e.where + ": params");
         if (kind->validate) kind->validate(e, params);
     }
+    for (const MapEntry& e : map.entries) {
+        const Kind* kind = MapKinds::Find(e.kind);
+        if (kind->checkLinks) kind->checkLinks(e, Fields(e.params, e.where + ": params"), map);
+    }
+    for (const MapCheck& check : MapChecks()) check(map);
 }
 
 void BuildMap(const MapDefinition& map) {

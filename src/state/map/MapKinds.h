@@ -29,16 +29,28 @@ struct Kind {
     // Checks the entry's params (throw through Fields on a problem). Runs before anything is built.
     std::function<void(const MapEntry& entry, const Fields& params)> validate;
     // Builds the entry under `go`, an inactive object already placed at the entry's position.
-    std::function<void(const MapEntry& entry, const Fields& params, Engine::GameObject& go, BuildContext& ctx)> build;
+    std::function<void(const MapEntry& entry, const Fields& params, Engine::GameObject& go,
+                       BuildContext& ctx)>
+        build;
     // Kinds whose entries save state need a fixed identity.
     bool needsId = false;
+    // Checks what the params name elsewhere in the map (entries, their kinds, their trays). Runs
+    // after every entry passed `validate`, still before anything is built.
+    std::function<void(const MapEntry& entry, const Fields& params, const MapDefinition& map)> checkLinks =
+        {};
 };
+
+// A rule over the whole map (how many entries of a kind, cycles between entries), registered by
+// the layer that owns the kinds it is about; throws MapError naming the file, entry and problem.
+using MapCheck = std::function<void(const MapDefinition& map)>;
 
 class MapKinds {
 public:
     static void Register(Kind kind);
     static const Kind* Find(const std::string& name);
     static std::vector<std::string> Names();
+    static void AddMapCheck(MapCheck check);
+    // Forgets every kind and map check.
     static void Clear();
 };
 
@@ -46,8 +58,8 @@ public:
 using EnvironmentBuilder = std::function<void(const MapDefinition& map, BuildContext& ctx)>;
 void SetEnvironmentBuilder(EnvironmentBuilder builder);
 
-// Every entry has a registered kind, an identity where the kind needs one, and params its kind
-// accepts; throws MapError otherwise.
+// Every entry has a registered kind, an identity where the kind needs one, params its kind accepts
+// and links that resolve, and the map passes every map check; throws MapError otherwise.
 void ValidateMap(const MapDefinition& map);
 // Validates, then builds the map into the active scene. Entries locked by a zone stay inactive;
 // the others are activated once every entry is built and linked, so creation handlers see a

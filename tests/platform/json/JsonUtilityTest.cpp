@@ -191,11 +191,12 @@ TEST(JsonUtility, BadTextIsAnErrorNamingTheContextAndLeavesDefaults) {
         const char* text;
         const char* detail;  // part of the log line
     } cases[] = {
-        {"", "parse error"},
-        {"{", "parse error"},
-        {R"({"zone":"abc)", "parse error"},
-        {"not json", "parse error"},
-        {"{} trailing", "parse error"},
+        {"", "line 1, column 1: syntax error"},
+        {"{", "line 1, column 1: syntax error"},
+        {R"({"zone":"abc)", "line 1, column 12: syntax error"},
+        {"not json", "syntax error"},
+        {"{} trailing", "line 1, column 6: syntax error"},
+        {R"({"level":1e999})", "line 1, column 14: number out of range '1e999'"},
         {"[1,2]", "expected an object, found array"},
         {"null", "expected an object, found null"},
         {R"({"zone":null})", "zone: "},
@@ -224,6 +225,51 @@ TEST(JsonUtility, BadTextIsAnErrorNamingTheContextAndLeavesDefaults) {
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_NE(lines[0].find("'MartSave'"), std::string::npos) << lines[0];
         EXPECT_NE(lines[0].find(c.detail), std::string::npos) << lines[0];
+    }
+}
+
+// Untrusted text of any depth or size is read without recursion; what cannot be read names its place.
+TEST(JsonUtility, ParseBoundedRefusesDeepNestingAndHugeNumbersNamingThePlace) {
+    auto nested = [](int depth) {
+        return std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']');
+    };
+    struct Case {
+        std::string text;
+        const char* error;  // empty: reads
+    } cases[] = {
+        {nested(kMaxJsonDepth), ""},
+        {nested(kMaxJsonDepth + 1), "line 1, column 65: nested deeper than 64 levels"},
+        {nested(300000), "line 1, column 65: nested deeper than 64 levels"},
+        {[] {
+             std::string text;
+             for (int i = 0; i < 300000; ++i) text += "{\"a\":";
+             return text;
+         }(),
+         "line 1, column 321: nested deeper than 64 levels"},
+        // Brackets inside strings are text, not nesting.
+        {"[\"" + std::string(200, '[') + "\\\"\"]", ""},
+        {"{\n  \"a\": [1,\n    1e999]\n}", "line 3, column 9: number out of range '1e999'"},
+        {"[-1e400]", "number out of range '-1e400'"},
+        {"[1, 2,]", "line 1, column 7: syntax error"},
+        {"{\"a\":1}\n{", "line 2, column 1: syntax error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        for (bool ordered : {false, true}) {
+            std::string error;
+            bool ok = false;
+            if (ordered) {
+                Json out = 5;
+                EXPECT_NO_THROW(ok = ParseBounded(c.text, out, error));
+                if (!ok) EXPECT_TRUE(out.is_null());
+            } else {
+                nlohmann::json out = 5;
+                EXPECT_NO_THROW(ok = ParseBounded(c.text, out, error));
+                if (!ok) EXPECT_TRUE(out.is_null());
+            }
+            EXPECT_EQ(ok, *c.error == '\0') << error;
+            if (*c.error) EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        }
     }
 }
 

@@ -9,6 +9,14 @@ using namespace Engine;
 
 namespace {
 
+// {"values":{"k0":0,"k1":1,...}}
+std::string ManyKeys(size_t count) {
+    std::string body = "{\"values\":{";
+    for (size_t i = 0; i < count; ++i)
+        body += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
+    return body + "}}";
+}
+
 class LocalRemoteConfigTest : public OutsideTest::OutsideFixture {
 protected:
     LocalRemoteConfigSettings Settings(const std::string& body) {
@@ -102,6 +110,52 @@ TEST_F(LocalRemoteConfigTest, FetchTakesItsDelayAndCanFail) {
         Frame();
         EXPECT_EQ(rc.GetValue("k").StringValue(), c.expected == RemoteFetchStatus::Success ? "v" : "default");
     }
+}
+
+// A bad server file fails the fetch with one warning naming the file and the place, and never
+// quotes the file's text; nothing in it sizes the work beyond its own length.
+TEST_F(LocalRemoteConfigTest, BadServerFilesAreRefusedNamingThePlace) {
+    struct Case {
+        const char* what;
+        std::string body;
+        const char* place;
+    };
+    const Case cases[] = {
+        {"a number out of range", "{\"values\":{\"secret\":1e999}}", "JSON (27 bytes): line 1, column 25"},
+        {"nested 300,000 deep",
+         "{\"values\":{\"secret\":" + std::string(300000, '[') + std::string(300000, ']') + "}}",
+         "JSON (600022 bytes): line 1, column 83"},
+        {"a broken literal", "{\"values\":{\"secret\":tru}}", "JSON (25 bytes): line 1, column 24"},
+        // 100,000 keys once stalled start-up for 16 s: what is read is bounded, in bytes and in keys.
+        {"a hundred thousand keys", ManyKeys(100000), "is larger than 1048576 bytes; not read"},
+        {"two thousand keys", ManyKeys(2000), "after key \"k999\": an object has more than 1000 members"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSupport::LogCapture log;
+        std::map<std::string, std::string> values{{"old", "kept out"}};
+        EXPECT_FALSE(LocalRemoteConfig::ReadServerFile(Settings(c.body).file, values));
+        EXPECT_TRUE(log.Contains("Remote config file '" + dir.path.string() + "/remote.json'")) << log.Text();
+        EXPECT_TRUE(log.Contains(c.place)) << log.Text();
+        EXPECT_FALSE(log.Contains("secret")) << log.Text();
+        EXPECT_FALSE(log.Contains("tru")) << log.Text();
+    }
+}
+
+TEST_F(LocalRemoteConfigTest, AServerFileOfAsManyKeysAsAllowedReadsWhole) {
+    std::map<std::string, std::string> values;
+    ASSERT_TRUE(
+        LocalRemoteConfig::ReadServerFile(Settings(ManyKeys(LocalRemoteConfig::kMaxKeys)).file, values));
+    EXPECT_EQ(values.size(), LocalRemoteConfig::kMaxKeys);
+    EXPECT_EQ(values["k999"], "999");
+}
+
+TEST_F(LocalRemoteConfigTest, AServerFileBeyondAMegabyteIsNotRead) {
+    TestSupport::LogCapture log;
+    std::map<std::string, std::string> values;
+    EXPECT_FALSE(LocalRemoteConfig::ReadServerFile(
+        Settings("{\"values\":{\"k\":\"" + std::string(1 << 20, 'x') + "\"}}").file, values));
+    EXPECT_TRUE(log.Contains("is larger than 1048576 bytes")) << log.Text();
 }
 
 TEST_F(LocalRemoteConfigTest, DependencyCheckAnswersOnALaterFrame) {
