@@ -56,13 +56,15 @@ int MapIndexOfScene(const std::string& name) {
 }
 }  // namespace
 
-void RegisterMapKinds(const std::shared_ptr<const ProductCatalogue>& products) {
+void RegisterMapKinds(const std::shared_ptr<const ProductCatalogue>& products,
+                      const std::vector<MapUpgradeDatas>& upgrades) {
     Maps::MapKinds::Clear();
     RegisterStationKinds(products);
     RegisterBotKinds();
     RegisterThiefKinds();
     RegisterZoneKinds(products);
     TutorialKinds::Register();
+    UpgradeKinds::Register(upgrades);
 }
 
 struct FirstScene::Impl {
@@ -109,9 +111,7 @@ bool FirstScene::Open(const Options& options, std::unique_ptr<Engine::AudioDevic
     const Engine::Template* moneyTemplate = nullptr;
     for (const auto& kind : products->products)
         if (kind->IsMoney) moneyTemplate = Engine::Templates::Find(kind->templateName);
-    RegisterMapKinds(products);
-    // Upgraders name upgrades of the catalogue, which the kinds keep.
-    UpgradeKinds::Register(catalogue.maps);
+    RegisterMapKinds(products, catalogue.maps);
 
     // Every map's environment: its navigation, its floor, walls, light and a fallback camera, and
     // the player with the camera rig following it.
