@@ -3,23 +3,16 @@
 #include <memory>
 
 #include "FuzzSupport.h"
-#include "bots/BotKinds.h"
+#include "app/FirstScene.h"
 #include "characters/ProductCatalogue.h"
-#include "progression/TutorialKinds.h"
 #include "state/map/MapFile.h"
 #include "state/map/MapKinds.h"
-#include "stations/StationKinds.h"
-#include "zones/ZoneKinds.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Fuzz::Setup([] {
         // The kinds the game registers, over the shipped products.
         auto products = std::make_shared<ProductCatalogue>(ProductCatalogueLoader::Load(Fuzz::DataDir()));
-        Maps::MapKinds::Clear();
-        RegisterStationKinds(products);
-        RegisterBotKinds();
-        RegisterZoneKinds(products);
-        TutorialKinds::Register();
+        Aisles::RegisterMapKinds(products);
     });
     try {
         Maps::ValidateMap(Maps::ParseMap(Fuzz::Text(data, size), "map0.json"));

@@ -55,8 +55,8 @@ void BuildThiefLook(Transform* model) {
     StationLooks::Shape(model, "EyeR", PrimitiveKind::Sphere, stripe, {0.07f, 1.67f, 0.17f},
                         {0.06f, 0.05f, 0.04f});
     StationLooks::Shape(model, "Beanie", PrimitiveKind::Sphere, dark, {0, 1.77f, 0}, {0.36f, 0.24f, 0.36f});
-    StationLooks::Shape(model, "Sack", PrimitiveKind::Sphere, Color::Hex(0xC9A66B), {0, 1.1f, -0.36f},
-                        {0.5f, 0.55f, 0.36f}, true);
+    StationLooks::Shape(model, "Sack", PrimitiveKind::Sphere, Color::Hex(0xE3C16F), {0, 1.1f, -0.38f},
+                        {0.56f, 0.6f, 0.4f}, true);
     StationLooks::Shape(model, "Knot", PrimitiveKind::Cylinder, Color::Hex(0x8D6E4A), {0, 1.4f, -0.36f},
                         {0.14f, 0.08f, 0.14f});
 }
@@ -74,6 +74,8 @@ void BuildThief(GameObject& root) {
     Transform* t = root.transform();
 
     GameObject* model = GameObject::Create("Model", t);
+    // A little larger than the customers, so it stands out among them on a phone.
+    model->transform()->SetLocalScale({1.15f, 1.15f, 1.15f});
     model->AddComponent<Animator>(PlayerTemplate::CharacterClips());
     thief->animationController = model->AddComponent<CharacterAnimationController>();
     BuildThiefLook(model->transform());

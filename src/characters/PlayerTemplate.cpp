@@ -103,8 +103,15 @@ Player* Spawn(Transform* parent, Vector3 position, float yaw, const Template* mo
     netObject->AddComponent<SphereCollider>(0.6f, Vector3{}, true);
     auto* catcher = netObject->AddComponent<ThiefCatcher>();
     catcher->net = GameObject::Create("NetModel", netObject->transform());
-    Part(catcher->net->transform(), "Ring", Render::PrimitiveKind::Cylinder, Color::Hex(0xFFFFFF), {},
-         {0.9f, 0.05f, 0.9f});
+    // A wooden hoop with a pale mesh in it, on a handle back to the player's hands.
+    Transform* netModel = catcher->net->transform();
+    const Color wood = Color::Hex(0x8D5A3B);
+    Part(netModel, "Hoop", Render::PrimitiveKind::Cylinder, wood, {}, {1.0f, 0.06f, 1.0f});
+    Part(netModel, "Mesh", Render::PrimitiveKind::Cylinder, Color::Hex(0xF1F8E9), {0, 0.01f, 0},
+         {0.86f, 0.06f, 0.86f});
+    MeshRenderer* handle = Part(netModel, "Handle", Render::PrimitiveKind::Cylinder, wood, {0, 0.05f, -0.9f},
+                                {0.08f, 0.9f, 0.08f});
+    handle->transform()->SetLocalEulerAngles({90, 0, 0});
 
     player->mover = mover;
     player->eventTrigger = events;

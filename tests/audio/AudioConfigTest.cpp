@@ -62,6 +62,9 @@ TEST(AudioConfig, RefusesWhatItCannotUse) {
     };
     const Case cases[] = {
         {"{", "audio.json: not valid JSON"},
+        {with("\"defaultSfxVolume\": 1", "\"defaultSfxVolume\": 1e999"), "audio.json: not valid JSON: line "},
+        {"{\"sounds\":" + std::string(100, '[') + std::string(100, ']') + "}",
+         "audio.json: not valid JSON: line 1, column 74: nested deeper than 64 levels"},
         {"[]", "audio.json: must be an object"},
         {with("\"defaultAudioItemAmout\": 4,", ""), "missing field \"defaultAudioItemAmout\""},
         {with("4,", "-1,"), "defaultAudioItemAmout: must be a whole number from 0 to 64"},

@@ -81,11 +81,20 @@ TEST(CatalogueLoaderTest, ErrorsNameTheFileTheEntryAndTheProblem) {
     enum Kind { Hats, Upgrades, Player };
     struct Case {
         Kind kind;
-        const char* text;
+        std::string text;
         const char* message;
     };
     const Case cases[] = {
         {Hats, "{\"hats\":[", "hats.json: not valid JSON"},
+        // These once escaped their loader as an uncaught exception (rc 134).
+        {Hats, R"({"hats":[{"ID":"hat_a","Name":"A","Cost":1e999,"Model":"M","UnlockType":"Coin"}]})",
+         "hats.json: not valid JSON: line 1, column 46: number out of range '1e999'"},
+        {Upgrades, R"({"maps":[1e999]})",
+         "upgrades.json: not valid JSON: line 1, column 14: number out of range"},
+        {Player, R"({"defaultCoin":1e999})",
+         "player.json: not valid JSON: line 1, column 20: number out of range"},
+        {Player, "{\"x\":" + std::string(100, '[') + std::string(100, ']') + "}",
+         "player.json: not valid JSON: line 1, column 69: nested deeper than 64 levels"},
         {Hats, "[]", "hats.json: must be an object"},
         {Hats, R"({"hats":[]})", "hats.json: hats: must not be empty"},
         {Hats,

@@ -4,8 +4,9 @@
 // Everything is read into memory when the store opens; reads never touch the file and reading
 // with a default never writes. Writes change memory at once and are queued; Commit() hands the
 // queued changes to the store's writer thread, which writes them in one transaction (see
-// PrefsWriter). The engine commits at the end of every frame and at quit, so a crash loses the
-// frame in progress (rarely also one still being written) and never leaves a frame half-written.
+// PrefsWriter). The engine commits at the end of every frame and at quit, so a crash at real time
+// loses the frame in progress (rarely also one still being written; headless runs far faster than
+// real time can be further ahead of the file) and never leaves a frame half-written.
 // docs/store.md describes the file.
 //
 // Not thread-safe: the game uses it from the main thread only.

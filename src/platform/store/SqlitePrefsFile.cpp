@@ -433,8 +433,8 @@ Problem LookAtFile(const fs::path& file) {
     std::string head(kSqliteHeader.size(), '\0');
     in.read(head.data(), static_cast<std::streamsize>(head.size()));
     if (static_cast<size_t>(in.gcount()) < head.size() || head != kSqliteHeader) {
-        return {Verdict::Damaged,
-                fmt::format("not a database: it is {} bytes without an SQLite header", size)};
+        return {Verdict::Damaged, fmt::format("not a database: it is {} byte{} without an SQLite header",
+                                              size, size == 1 ? "" : "s")};
     }
     return {};
 }

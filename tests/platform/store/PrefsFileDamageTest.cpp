@@ -86,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DamageCase{"ShortGarbage", [](auto& t) { WriteBytes(t.File(), "not a database"); }, "not a database"},
         // SQLite itself would take a file this short for an empty database and write over it.
-        DamageCase{"OneByte", [](auto& t) { WriteBytes(t.File(), "x"); }, "not a database: it is 1 bytes"},
+        DamageCase{"OneByte", [](auto& t) { WriteBytes(t.File(), "x"); },
+                   "not a database: it is 1 byte without"},
         DamageCase{"HeaderCutShort", [](auto& t) { WriteBytes(t.File(), std::string("SQLite format 3")); },
                    "not a database: it is 15 bytes"},
         DamageCase{"PageOfGarbage", [](auto& t) { WriteBytes(t.File(), std::string(4096, '\x5a')); },
