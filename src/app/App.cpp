@@ -23,6 +23,7 @@
 #include "platform/core/Paths.h"
 #include "platform/core/Random.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/outside/OutsideServices.h"
 #include "state/map/MapFile.h"
@@ -202,6 +203,8 @@ int RunApp(int argc, char** argv, const FrontendFactory& frontendFactory) {
             return 2;
         }
         frontend = frontendFactory();
+        // The window opens at the screen size set here; it reports its real drawable size back.
+        Engine::Screen::SetSize(o.windowWidth, o.windowHeight);
         std::string err;
         if (!frontend->Open(err)) {
             std::cerr << "aisles: cannot open a window (" << err << "); run with --headless\n";

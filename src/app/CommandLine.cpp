@@ -39,7 +39,7 @@ bool ParseWhole(const std::string& s, T max, T& out) {
 std::string UsageText() {
     return "Usage: aisles [options]\n"
            "  --headless             no window or audio device; fixed 1/60 s frames, as fast as possible\n"
-            "  --real-time            with --headless: frames keep to the wall clock (60 a second)\n"
+           "  --real-time            with --headless: frames keep to the wall clock (60 a second)\n"
            "  --seconds N            stop after N seconds of game time, 0 to 1000000 (the quit path runs;\n"
            "                         headless default 60)\n"
            "  --seed N               seed every random draw, 0 to 18446744073709551615 (default 1)\n"
@@ -50,6 +50,8 @@ std::string UsageText() {
            "  --autoplay             the built-in player brain plays\n"
            "  --scenario FILE        run a scenario file (needs --save-dir); exit 1 if an expectation fails\n"
            "  --report FILE          write a JSON report of the run, and its plot as FILE with .svg\n"
+           "  --window WxH           the window's size in pixels (default 720x1280, portrait); the camera\n"
+           "                         frames the mart for any proportions\n"
            "  --screenshot FILE      in a window, save a PNG of the frame drawn at --at S\n"
            "  --at S                 game time of the screenshot, 0 to 1000000\n"
            "Numbers are plain decimals (\"90\", \"2.5\"): no sign, exponent or hex.\n"
@@ -117,6 +119,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.report) || o.report.empty()) return fail("--report needs a file");
         } else if (a == "--screenshot") {
             if (!value(o.screenshot) || o.screenshot.empty()) return fail("--screenshot needs a file");
+        } else if (a == "--window") {
+            const size_t x = value(v) ? v.find('x') : std::string::npos;
+            int w = 0, h = 0;
+            if (x == std::string::npos || !ParseWhole(v.substr(0, x), 8192, w) ||
+                !ParseWhole(v.substr(x + 1), 8192, h) || w < 160 || h < 160 || w > 8192 || h > 8192)
+                return fail("--window needs a size WxH in pixels, each from 160 to 8192 (say 720x1280)");
+            o.windowWidth = w;
+            o.windowHeight = h;
         } else if (a == "--log-level") {
             if (!value(o.logLevel))
                 return fail("--log-level needs one of trace, debug, info, warn, error, off");

@@ -23,6 +23,7 @@ struct Options {
     std::string screenshot;
     std::optional<double> screenshotAt;
     std::string remoteConfig;
+    int windowWidth = 720, windowHeight = 1280;  // --window; headless runs keep the default
     std::string logLevel = "info";
     bool dev = false;
     bool help = false;

@@ -58,6 +58,24 @@ GameObject* SceneDefaults::Build(const Stage& stage, Transform* parent) {
         }
     }
 
+    // Outside the mart: a pavement all round and a road past the front, just under the floor. A
+    // portrait screen that shows the floor's whole width sees more depth than the floor has, and
+    // what it sees there should be the mart's forecourt, not an empty backdrop.
+    GameObject* outside = GameObject::Create("Outside", root->transform());
+    auto ground = [&](const char* name, Vector2 min, Vector2 max, float y, Color color) {
+        GameObject* g = GameObject::Create(name, outside->transform());
+        g->transform()->SetLocalPosition({(min.x + max.x) * 0.5f, y, (min.y + max.y) * 0.5f});
+        g->transform()->SetLocalScale({max.x - min.x, 1, max.y - min.y});
+        auto* r = g->AddComponent<MeshRenderer>(Render::PrimitiveKind::Plane, color);
+        r->castShadow = false;
+    };
+    const Vector2 lo = stage.floorMin, hi = stage.floorMax;
+    ground("Pavement", {lo.x - 40, lo.y - 60}, {hi.x + 40, hi.y + 30}, -0.03f, Color::Hex(0xD5D2CB));
+    ground("Kerb", {lo.x - 40, lo.y - 6.4f}, {hi.x + 40, lo.y - 6.0f}, -0.02f, Color::Hex(0xF2F0EA));
+    ground("Road", {lo.x - 40, lo.y - 16.0f}, {hi.x + 40, lo.y - 6.4f}, -0.02f, Color::Hex(0x5E6470));
+    for (float x = lo.x - 38; x < hi.x + 38; x += 4.0f)
+        ground("Lane", {x, lo.y - 11.4f}, {x + 2.0f, lo.y - 11.0f}, -0.01f, Color::Hex(0xF4F1E6));
+
     for (const WallSpan& w : stage.walls) {
         Vector2 d = w.to - w.from;
         Vector2 mid = (w.from + w.to) * 0.5f;

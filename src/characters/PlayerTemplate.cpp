@@ -3,6 +3,7 @@
 #include "audio/AudioManager.h"
 #include "characters/AnimationEventTrigger.h"
 #include "characters/CameraController.h"
+#include "characters/CameraFraming.h"
 #include "characters/CharacterAnimationController.h"
 #include "characters/DynamicPositionsCollector.h"
 #include "characters/Player.h"
@@ -153,19 +154,17 @@ Player* Spawn(Transform* parent, Vector3 position, float yaw, const Template* mo
 
 void ConfineCamera(Transform* parent, Vector2 floorMin, Vector2 floorMax) {
     Transform* rig = parent ? parent->Find(kCameraName) : nullptr;
-    VirtualCamera* camera = rig ? rig->gameObject()->GetComponent<VirtualCamera>() : nullptr;
-    if (!camera) return;
-    // How far the portrait view reaches from the followed point: sideways, towards the camera
-    // and away from it (the far edge of the screen sees deepest).
-    constexpr float kSide = 5.5f, kNear = 9.5f, kFar = 8.5f;
-    camera->confine = true;
-    camera->confineMin = {floorMin.x + kSide, -1000, floorMin.y + kNear};
-    camera->confineMax = {floorMax.x - kSide, 1000, floorMax.y - kFar};
-    // A floor narrower than the view: centre on it.
-    if (camera->confineMin.x > camera->confineMax.x)
-        camera->confineMin.x = camera->confineMax.x = (floorMin.x + floorMax.x) * 0.5f;
-    if (camera->confineMin.z > camera->confineMax.z)
-        camera->confineMin.z = camera->confineMax.z = (floorMin.y + floorMax.y) * 0.5f;
+    Transform* main = parent ? parent->Find("Main Camera") : nullptr;
+    CameraController* controller = main ? main->gameObject()->GetComponent<CameraController>() : nullptr;
+    if (!rig || !controller) return;
+    // Every camera of the rig, the visit camera too, frames the floor the same way, refitted when
+    // the screen changes shape.
+    auto* framing = rig->gameObject()->AddComponent<FloorFraming>();
+    framing->floorMin = floorMin;
+    framing->floorMax = floorMax;
+    framing->cameras = controller->cameras;
+    framing->drawing = main->gameObject()->GetComponent<Camera>();
+    framing->Apply();
 }
 
 }  // namespace PlayerTemplate

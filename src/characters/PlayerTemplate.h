@@ -23,8 +23,8 @@ std::shared_ptr<Engine::AnimatorController> CharacterClips();
 // `moneyTemplate` is the money piece that flies to the purse when the player receives money.
 Player* Spawn(Engine::Transform* parent, Engine::Vector3 position, float yaw,
               const Engine::Template* moneyTemplate);
-// Keeps the player camera spawned under `parent` from looking past a floor of [floorMin, floorMax]
-// (x, z): the point it follows stays far enough inside that the view ends near the walls.
+// Frames a floor of [floorMin, floorMax] (x, z) with the cameras spawned under `parent` for the
+// screen's proportions (CameraFraming), and keeps them framed when the screen changes.
 void ConfineCamera(Engine::Transform* parent, Engine::Vector2 floorMin, Engine::Vector2 floorMax);
 
 }  // namespace PlayerTemplate

@@ -21,12 +21,15 @@ void TransformFollowerUI::Start() {
 }
 
 void TransformFollowerUI::LateUpdate() {
+    PlayGUI* hud = ServiceLocator::Instance()->GetService<PlayGUI>(false);
+    if (hud && hud->worldFollowerParent && parent.Get() == hud->worldFollowerParent.Get()) return;
     ResetPos();
 }
 
 TransformFollowerUI* TransformFollowerUI::ResetTransform() {
     transform()->SetLocalRotation(Engine::Quaternion::identity());
     transform()->SetLocalScale(Engine::Vector3::one());
+    layoutScale = 1;
     return this;
 }
 

@@ -29,6 +29,12 @@ public:
     Engine::Ref<Engine::UI::RectTransform> parent;
     Engine::Vector2 targetAnchorPos;
     Engine::Tween tween;
+    // How the follower layer ranks the label when labels crowd (ui/LabelLayout.h; lower first).
+    int layoutRank = 5;
+    // Made by the follower layer when the label is first held at the screen's edge.
+    Engine::Ref<Engine::UI::RectTransform> edgeMarker;
+    // The share of the label's scale that is the layout's shrink (the rest is the label's own pop).
+    float layoutScale = 1;
 
     TransformFollowerUI* ResetTransform();
     TransformFollowerUI* SetParent(Engine::UI::RectTransform* value);
@@ -43,12 +49,15 @@ public:
 
     void Awake() override;
     void Start() override;
+    // Follows its target, unless it is on the HUD's follower layer, which places its labels
+    // together so they keep clear of each other.
     void LateUpdate() override;
 };
 
 // A ring or bar that fills over a time.
 class ProgressUI : public TransformFollowerUI {
 public:
+    ProgressUI() { layoutRank = 2; }
     Engine::Ref<Engine::UI::Image> progressImage;
     Engine::Tween currentTween;
     Engine::Tween ScaleTween;

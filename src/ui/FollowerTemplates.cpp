@@ -9,6 +9,7 @@
 #include "platform/core/Time.h"
 #include "platform/ui/SpriteAtlas.h"
 #include "stations/TransformFollowerUI.h"
+#include "ui/LabelLayout.h"
 #include "ui/UIBuild.h"
 
 using Engine::Color;
@@ -82,8 +83,9 @@ void Pill(UI::RectTransform* r, Vector2 size, Color body, Color rim, float rimWi
 
 // Icon at the left, text filling the rest.
 void IconAndText(Engine::GameObject& root, Vector2 size, float iconSize, float textSize, Color textColor,
-                 float outline, std::string_view icon) {
+                 float outline, std::string_view icon, LabelLayout::LabelRank rank) {
     auto* label = root.AddComponent<RequirementUI>();
+    label->layoutRank = static_cast<int>(rank);
     UI::RectTransform* iconRect =
         UIBuild::Rect("Icon", root.transform(), {0, 0.5f}, {-iconSize * 0.2f, 0}, {iconSize, iconSize});
     label->iconImage = UIBuild::AddSprite(iconRect, icon);
@@ -99,7 +101,7 @@ void BuildPriceLabel(Engine::GameObject& root) {
     const Vector2 size{184, 64};
     UI::RectTransform* r = Root(root, size);
     Pill(r, size, Color::Hex(0x1D2B53, 0.92f), Color::Hex(0xFFD23F), 3);
-    IconAndText(root, size, 72, 42, Color::white(), 3, UI::SpriteNames::Coin);
+    IconAndText(root, size, 72, 42, Color::white(), 3, UI::SpriteNames::Coin, LabelLayout::LabelRank::Price);
 }
 
 // A container's fill: the product's icon and the count over the limit.
@@ -107,7 +109,7 @@ void BuildFillLabel(Engine::GameObject& root) {
     const Vector2 size{136, 52};
     UI::RectTransform* r = Root(root, size);
     Pill(r, size, Color::Hex(0x263238, 0.85f), Color(1, 1, 1, 0.85f), 2.5f);
-    IconAndText(root, size, 56, 32, Color::white(), 3, UI::SpriteNames::Box);
+    IconAndText(root, size, 56, 32, Color::white(), 3, UI::SpriteNames::Box, LabelLayout::LabelRank::Fill);
 }
 
 // A customer's wish: a white speech bubble with a little tail, dark text.
@@ -119,7 +121,7 @@ void BuildOrderBubble(Engine::GameObject& root) {
     UI::RectTransform* dot = UIBuild::Rect("TailDot", r->transform(), {0.5f, 0}, {-10, -30}, {12, 12});
     UIBuild::AddImage(dot, Color::white(), UI::ImageShape::Circle);
     Pill(r, size, Color::white(), kInk, 3);
-    IconAndText(root, size, 50, 30, kInk, 0, UI::SpriteNames::Cart);
+    IconAndText(root, size, 50, 30, kInk, 0, UI::SpriteNames::Cart, LabelLayout::LabelRank::Order);
 }
 
 UI::RectTransform* FollowerRoot(Engine::GameObject& root, Vector2 size) {
@@ -139,6 +141,7 @@ const Engine::Template* FindOr(std::string_view name, const Engine::Template* (*
 void BuildEmojiBubble(Engine::GameObject& root) {
     UI::RectTransform* r = Root(root, {64, 64});
     auto* bubble = root.AddComponent<EmojiUI>();
+    bubble->layoutRank = static_cast<int>(LabelLayout::LabelRank::Emoji);
     UI::RectTransform* back = UIBuild::Rect("Back", r->transform(), {0.5f, 0.5f}, {}, {64, 64});
     UIBuild::AddImage(back, Color(1, 1, 1, 0.9f), UI::ImageShape::Circle);
     UIBuild::AddImage(UIBuild::Stretch("Rim", back->transform()), kInk, UI::ImageShape::Circle)->borderWidth =
@@ -185,7 +188,8 @@ const Engine::Template* RegisterTutorialPointer() {
     return Engine::Templates::Register(
         {std::string(kTutorialPointer), [](Engine::GameObject& root) {
              UI::RectTransform* r = FollowerRoot(root, {120, 120});
-             root.AddComponent<TransformFollowerUI>();
+             root.AddComponent<TransformFollowerUI>()->layoutRank =
+                 static_cast<int>(LabelLayout::LabelRank::Pointer);
              // The arrow's tip rests on the point and the arrow hops up from it.
              const Vector2 rest{0, 60};
              UI::RectTransform* arrow =
@@ -213,7 +217,8 @@ const Engine::Template* RegisterTutorialHand() {
     return Engine::Templates::Register(
         {std::string(kTutorialHand), [](Engine::GameObject& root) {
              UI::RectTransform* r = FollowerRoot(root, {150, 150});
-             root.AddComponent<TransformFollowerUI>();
+             root.AddComponent<TransformFollowerUI>()->layoutRank =
+                 static_cast<int>(LabelLayout::LabelRank::Pointer);
              // The sprite's fingertip is at (50, 10) of its 128-pixel cell (y down): shift the picture
              // so that point lands on the widget's centre.
              const float scale = 150.0f / 128.0f;

@@ -1,15 +1,22 @@
 #include "ui/PlayGUI.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "characters/EmojiBubble.h"
 #include "foundation/PoolObjects.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Screen.h"
 #include "platform/scene/Camera.h"
+#include "platform/ui/SpriteAtlas.h"
 #include "progression/TimeExtension.h"
 #include "state/DataManager.h"
 #include "stations/TransformFollowerUI.h"
 #include "ui/GUIController.h"
 #include "ui/GuiName.h"
+#include "ui/UIBuild.h"
 
 void PlayGUI::Awake() {
     Service::Awake();
@@ -27,9 +34,16 @@ void PlayGUI::Awake() {
     OnJoyStickChange();
     DataManager::OnTurnOnOffJoystick.Add(this, &PlayGUI::OnJoyStickChange);
     EmojiBubbles::SetLayer(this);
+    // After every LateUpdate, so labels sit where their targets ended the frame.
+    Engine::Ref<PlayGUI> self(this);
+    layoutHook = Engine::Runtime::Get().AddHook(Engine::FramePhase::Render, [self] {
+        if (self && self->isActiveAndEnabled()) self->LayOutFollowers();
+    });
 }
 
 void PlayGUI::OnDestroy() {
+    if (layoutHook) Engine::Runtime::Get().RemoveHook(layoutHook);
+    layoutHook = 0;
     DataManager::OnTurnOnOffJoystick.Remove(this, &PlayGUI::OnJoyStickChange);
     if (EmojiBubbles::Layer() == this) EmojiBubbles::SetLayer(nullptr);
 }
@@ -126,4 +140,115 @@ TransformFollowerUI* PlayGUI::SpawnControlPositionUI(const Engine::Template* tmp
     if (!ui) return nullptr;
     ui->SetFollowTarget(target)->SetParent(layer)->ResetTransform()->ResetPos();
     return ui;
+}
+
+namespace {
+LabelLayout::Box ScreenBox(const Engine::UI::RectTransform* r) {
+    Engine::Vector3 c[4];
+    r->GetWorldCorners(c);
+    LabelLayout::Box b{{c[0].x, c[0].y}, {c[0].x, c[0].y}};
+    for (const Engine::Vector3& p : c) {
+        b.min = {std::min(b.min.x, p.x), std::min(b.min.y, p.y)};
+        b.max = {std::max(b.max.x, p.x), std::max(b.max.y, p.y)};
+    }
+    return b;
+}
+
+// A small arrow on the label's rim, pointing the way to its target.
+Engine::UI::RectTransform* EdgeMarker(TransformFollowerUI* label) {
+    if (Engine::UI::RectTransform* m = label->edgeMarker.Get()) return m;
+    Engine::UI::RectTransform* m =
+        UIBuild::Rect("EdgeMarker", label->transform(), {0.5f, 0.5f}, {}, {34, 34});
+    m->SetPivot({0.5f, 0.5f});
+    Engine::UI::Image* image =
+        UIBuild::AddSprite(m, Engine::UI::SpriteNames::Arrow, Engine::Color::Hex(0xFFC629));
+    image->raycastTarget = false;
+    label->edgeMarker = m;
+    return m;
+}
+}  // namespace
+
+void PlayGUI::LayOutFollowers() {
+    Engine::UI::RectTransform* layer = worldFollowerParent.Get();
+    if (!layer) return;
+    Engine::Transform* layerTransform = layer->transform();
+    followers.clear();
+    labels.clear();
+    for (int i = 0; i < layerTransform->childCount(); ++i) {
+        Engine::GameObject* child = layerTransform->GetChild(i)->gameObject();
+        if (!child->activeInHierarchy()) continue;
+        auto* follower = child->GetComponent<TransformFollowerUI>();
+        if (!follower || !follower->rect) continue;
+        follower->ResetPos();
+        Engine::UI::RectTransform* r = follower->rect.Get();
+        r->SyncChain();
+        // The box on the screen, in pixels. The pop tween's scale counts; the layout's own shrink
+        // (the scale it left when no tween runs) does not.
+        const LabelLayout::Box box = ScreenBox(r);
+        // World corners leave the label's own scale out; drawing applies it.
+        const float scale = follower->transform()->localScale().x;
+        const float ownScale = follower->tween.IsActive() || !(follower->layoutScale > 0)
+                                   ? scale
+                                   : scale / follower->layoutScale;
+        LabelLayout::Label label;
+        label.want = (box.min + box.max) * 0.5f;
+        label.size = (box.max - box.min) * ownScale;
+        label.rank = static_cast<LabelLayout::LabelRank>(follower->layoutRank);
+        followers.push_back(follower);
+        labels.push_back(label);
+    }
+    if (followers.empty()) return;
+
+    // The HUD's widgets: what is shown on the safe area (the coin bar, the buttons).
+    blockers.clear();
+    if (Engine::UI::Canvas* canvas = mainCavas.Get())
+        if (Engine::Transform* safe = canvas->transform()->Find("SafeArea"))
+            for (int i = 0; i < safe->childCount(); ++i) {
+                Engine::GameObject* widget = safe->GetChild(i)->gameObject();
+                if (!widget->activeInHierarchy()) continue;
+                if (auto* r = widget->GetComponent<Engine::UI::RectTransform>()) {
+                    r->SyncChain();
+                    blockers.push_back(ScreenBox(r));
+                }
+            }
+
+    LabelLayout::Solve(labels, blockers, Engine::Screen::size());
+
+    // Screen pixels per unit of the layer (the canvas's scale).
+    const LabelLayout::Box layerBox = ScreenBox(layer);
+    const float pixels = layer->size().x > 0 ? (layerBox.max.x - layerBox.min.x) / layer->size().x : 0.0f;
+
+    for (size_t i = 0; i < followers.size(); ++i) {
+        TransformFollowerUI* f = followers[i];
+        const LabelLayout::Label& l = labels[i];
+        Engine::UI::RectTransform* r = f->rect.Get();
+        // A label the layout leaves where it wants to be stays exactly on its target.
+        const bool moved = Engine::Vector2::Distance(l.at, l.want) > 0.01f;
+        if (moved && pixels > 0)
+            r->SetAnchoredPosition(f->targetAnchorPos + (l.at - l.want) * (1.0f / pixels));
+        if (!f->tween.IsActive()) {
+            const float pop = f->layoutScale > 0 ? f->transform()->localScale().x / f->layoutScale : 1.0f;
+            f->transform()->SetLocalScale(Engine::Vector3::one() * (pop * l.scale));
+            f->layoutScale = l.scale;
+        } else {
+            f->layoutScale = 1;  // the pop tween writes the whole scale this frame
+        }
+        auto* group = f->gameObject()->GetComponent<Engine::UI::CanvasGroup>();
+        if (!l.shown && !group) group = f->gameObject()->AddComponent<Engine::UI::CanvasGroup>();
+        if (group) group->alpha = l.shown ? 1.0f : 0.0f;
+        if (l.atEdge || f->edgeMarker) {
+            Engine::UI::RectTransform* marker = EdgeMarker(f);
+            marker->gameObject()->SetActive(l.shown && l.atEdge);
+            if (l.atEdge) {
+                const Engine::Vector2 half = r->size() * 0.5f;
+                const Engine::Vector2 d = l.edgeDirection;
+                // On the rim where the direction leaves the box, a little outside it.
+                const float reach = std::min(std::abs(d.x) > 1e-4f ? half.x / std::abs(d.x) : 1e9f,
+                                             std::abs(d.y) > 1e-4f ? half.y / std::abs(d.y) : 1e9f);
+                marker->SetAnchoredPosition(d * (reach + 14.0f));
+                marker->transform()->SetLocalEulerAngles(
+                    {0, 0, std::atan2(-d.x, d.y) * Engine::Mathf::Rad2Deg});
+            }
+        }
+    }
 }

@@ -17,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "stations/TransformFollowerUI.h"
 #include "ui/InterAdsWaiter.h"
+#include "ui/LabelLayout.h"
 
 enum class ControlJoyStickType { Fixed = 0, Dynamic = 1 };
 
@@ -61,6 +62,9 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+    // Places the follower layer's labels on their targets, then out of each other's way and the
+    // HUD's (LabelLayout). Runs each frame after every LateUpdate.
+    void LayOutFollowers();
 
 private:
     // A screen button works, and shows, only when its screen exists.
@@ -69,4 +73,9 @@ private:
     void OnCarComeIn();
     void OnCarLeave();
     void OnCarButton();
+
+    int layoutHook = 0;
+    std::vector<TransformFollowerUI*> followers;
+    std::vector<LabelLayout::Label> labels;
+    std::vector<LabelLayout::Box> blockers;
 };

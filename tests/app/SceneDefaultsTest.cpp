@@ -29,12 +29,18 @@ TEST_F(SceneDefaultsTest, AMapStageTilesItsFloorAndStandsItsWalls) {
     Render::RenderFrame frame;
     SceneRenderer::BuildFrame(frame, 720, 1280);
     // 12 x 12 units in 1.5-unit tiles: 8 x 8, alternating colours, covering the rectangle exactly.
-    int tiles = 0, a = 0;
+    int tiles = 0, a = 0, outside = 0;
     float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
     const Render::MeshDraw* wall = nullptr;
     for (const auto& m : frame.meshes) {
         if (m.kind == Render::PrimitiveKind::Box) {
             wall = &m;
+            continue;
+        }
+        // The forecourt outside lies just under the floor, all round it.
+        if (m.model.GetPosition().y < -0.005f) {
+            EXPECT_LT(m.model.GetPosition().y, 0.0f);
+            ++outside;
             continue;
         }
         ++tiles;
@@ -46,6 +52,7 @@ TEST_F(SceneDefaultsTest, AMapStageTilesItsFloorAndStandsItsWalls) {
         maxZ = std::max(maxZ, c.z + s.z / 2);
     }
     EXPECT_EQ(tiles, 64);
+    EXPECT_GT(outside, 0);
     EXPECT_EQ(a, 32);
     EXPECT_NEAR(minX, -6, 1e-4f);
     EXPECT_NEAR(maxX, 6, 1e-4f);

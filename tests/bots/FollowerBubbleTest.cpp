@@ -117,10 +117,17 @@ TEST_F(FollowerBubbleTest, BubbleStaysOnItsCustomersHeadInEveryFrameOfTheWalk) {
     EXPECT_LT(worst, 0.5f) << "placed after the customer moved, in the same frame";
     EXPECT_GT(Vector2::Distance(Drawn(bubble), first), 20.0f) << "the customer walked";
 
-    // A moving camera moves the bubble too.
-    camera->transform()->SetPosition(camera->transform()->position() + Vector3{3, 0, 0});
+    // A moving camera moves the bubble too; once its head leaves the screen, the bubble is held
+    // inside at the edge.
+    camera->transform()->SetPosition(camera->transform()->position() + Vector3{1, 0, 0});
     Frame();
     EXPECT_LT(Vector2::Distance(Drawn(bubble), ScreenPoint(head->position())), 0.5f);
+    camera->transform()->SetPosition(camera->transform()->position() + Vector3{2, 0, 0});
+    Frame();
+    ASSERT_LT(ScreenPoint(head->position()).x, 0.0f);
+    bubble->rect->SyncChain();
+    EXPECT_GE(bubble->rect->Geometry().center.x - bubble->rect->Geometry().size.x * 0.5f, 0.0f);
+    EXPECT_NEAR(Drawn(bubble).y, ScreenPoint(head->position()).y, 0.5f);
 }
 
 TEST_F(FollowerBubbleTest, NeighboursAtAShelfAlternateTheirBubbleHeightsUntilTheyQueue) {

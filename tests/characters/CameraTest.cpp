@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "characters/CameraController.h"
+#include "characters/CameraFraming.h"
 #include "characters/PlayerTemplate.h"
 #include "platform/camera/CameraBrain.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
 #include "support/EngineFixture.h"
 
 using namespace Engine;
@@ -120,45 +123,96 @@ TEST_F(CameraTest, AChangeInTheMiddleOfABlendCarriesOnFromWhereTheViewIs) {
 
 namespace {
 
-// The map camera held inside the floor: the player's camera over an 18 x 24 floor.
-class PlayerCameraConfine : public TestSupport::EngineTest {};
+// The map camera framing an 18 x 24 floor on screens of several proportions, checked by casting
+// rays through the screen from the pose the camera takes.
+class PlayerCameraFraming : public TestSupport::EngineTest {};
 
-TEST_F(PlayerCameraConfine, TheFollowedPointStaysFarEnoughInsideTheFloor) {
+struct Ray {
+    bool hits;
+    Vector3 ground;
+};
+// Where the ray through screen point (u, v), each -1..1, meets the floor plane.
+Ray Cast(const CameraPose& pose, float aspect, float u, float v) {
+    const float t = std::tan(pose.fieldOfView * 0.5f * Mathf::Deg2Rad);
+    const Vector3 dir = pose.rotation * Vector3{u * t * aspect, v * t, 1};
+    if (dir.y >= -1e-4f) return {false, {}};
+    return {true, pose.position + dir * (-pose.position.y / dir.y)};
+}
+
+TEST_F(PlayerCameraFraming, TheWholeWidthShowsAndTheViewStaysOnTheFloor) {
+    const Vector2 floorMin{-9, -12}, floorMax{9, 12};
+    const CameraFraming framing;
+    struct Case {
+        int w, h;
+    };
+    const Case cases[] = {{720, 1280}, {1080, 1920}, {1080, 2340}, {768, 1024}, {1280, 720}, {1920, 1080}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        Screen::SetSize(c.w, c.h);
+        const float aspect = static_cast<float>(c.w) / c.h;
+        GameObject* root = GameObject::Create("Map");
+        ASSERT_NE(PlayerTemplate::Spawn(root->transform(), {0, 0, 0}, 0, nullptr), nullptr);
+        PlayerTemplate::ConfineCamera(root->transform(), floorMin, floorMax);
+        std::vector<VirtualCamera*> cams;
+        root->GetComponentsInChildren<VirtualCamera>(cams, true);
+        ASSERT_EQ(cams.size(), 2u);
+        EXPECT_EQ(cams[1]->followOffset, cams[0]->followOffset);  // visits frame alike
+        VirtualCamera* cam = cams[0];
+        GameObject* target = GameObject::Create("Target");
+        cam->follow = cam->lookAt = target->transform();
+
+        for (float x : {-9.0f, 0.0f, 9.0f})
+            for (float z : {-12.0f, -4.0f, 0.0f, 6.0f, 12.0f}) {
+                SCOPED_TRACE(testing::Message() << "player at " << x << ", " << z);
+                target->transform()->SetPosition({x, 0, z});
+                const CameraPose pose = cam->UpdateState();
+                // The player is on the screen.
+                const Vector3 local = Quaternion::Inverse(pose.rotation) * (Vector3{x, 0, z} - pose.position);
+                ASSERT_GT(local.z, 0);
+                const float t = std::tan(pose.fieldOfView * 0.5f * Mathf::Deg2Rad);
+                EXPECT_LE(std::abs(local.y / local.z), t * 1.0001f);
+                EXPECT_LE(std::abs(local.x / local.z), t * aspect * 1.0001f);
+                // Every row that sees floor sees all of its width; beyond the sides lies at most a
+                // tenth of the rows' width, summed over the floor's rows.
+                const Ray top = Cast(pose, aspect, 0, 1), bottom = Cast(pose, aspect, 0, -1);
+                ASSERT_TRUE(top.hits && bottom.hits);
+                // Beyond the back edge lies at most the band under the HUD's top bar.
+                EXPECT_LE(Cast(pose, aspect, 0, 1 - 2 * framing.topBand).ground.z, floorMax.y + 1e-3f);
+                float outside = 0;
+                int rows = 0;
+                for (int i = 0; i <= 40; ++i) {
+                    const float v = -1 + i / 20.0f;
+                    const Ray left = Cast(pose, aspect, -1, v), right = Cast(pose, aspect, 1, v);
+                    if (left.ground.z < floorMin.y || left.ground.z > floorMax.y) continue;
+                    EXPECT_LE(left.ground.x, floorMin.x + 1e-3f) << "row " << v;
+                    EXPECT_GE(right.ground.x, floorMax.x - 1e-3f) << "row " << v;
+                    const float seen = right.ground.x - left.ground.x;
+                    outside += (seen - (floorMax.x - floorMin.x)) / seen;
+                    ++rows;
+                }
+                ASSERT_GT(rows, 0);
+                EXPECT_LE(outside / rows, 0.1f);
+                // A view shallower than the floor also stops a sliver before the front.
+                if (top.ground.z - bottom.ground.z < floorMax.y - floorMin.y)
+                    EXPECT_GE(bottom.ground.z, floorMin.y - framing.sliver - 1e-3f);
+            }
+        GameObject::Destroy(root);
+        GameObject::Destroy(target);
+    }
+    Screen::Reset();
+}
+
+// A new screen shape refits the cameras at the next frame.
+TEST_F(PlayerCameraFraming, ARotatedScreenRefitsTheCamera) {
     GameObject* root = GameObject::Create("Map");
-    ASSERT_NE(PlayerTemplate::Spawn(root->transform(), {0, 0, 0}, 0, nullptr), nullptr);
+    PlayerTemplate::Spawn(root->transform(), {0, 0, 0}, 0, nullptr);
     PlayerTemplate::ConfineCamera(root->transform(), {-9, -12}, {9, 12});
     VirtualCamera* cam = root->GetComponentInChildren<VirtualCamera>(true);
-    ASSERT_NE(cam, nullptr);
-    GameObject* target = GameObject::Create("Target");
-    cam->follow = cam->lookAt = target->transform();
-
-    struct Case {
-        Vector3 at;
-        bool moved;  // held back by the confinement
-    };
-    const Case cases[] = {
-        {{0, 0, 0}, false}, {{3, 0, 2}, false},  {{-9, 0, 0}, true},
-        {{9, 0, 12}, true}, {{0, 0, -12}, true}, {{50, 0, -50}, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.at.x << ", " << c.at.z);
-        target->transform()->SetPosition(c.at);
-        CameraPose pose = cam->UpdateState();
-        Vector3 held = pose.position - cam->followOffset;
-        EXPECT_EQ(Vector3::Distance(held, c.at) > 1e-4f, c.moved);
-        EXPECT_GE(held.x, -9 + 1.0f);
-        EXPECT_LE(held.x, 9 - 1.0f);
-        EXPECT_GE(held.z, -12 + 1.0f);
-        EXPECT_LE(held.z, 12 - 1.0f);
-        // It looks at the held point too, so the view only slides, never tilts.
-        Vector3 forward = pose.rotation * Vector3{0, 0, 1};
-        Vector3 toHeld = (held - pose.position).normalized();
-        EXPECT_NEAR(Vector3::Dot(forward, toHeld), 1.0f, 1e-4f);
-    }
-    // A floor narrower than the view centres the camera on it.
-    PlayerTemplate::ConfineCamera(root->transform(), {-2, -12}, {2, 12});
-    target->transform()->SetPosition({1.5f, 0, 0});
-    EXPECT_NEAR((cam->UpdateState().position - cam->followOffset).x, 0.0f, 1e-4f);
+    const Vector3 portrait = cam->followOffset;
+    Screen::SetSize(1280, 720);
+    root->GetComponentInChildren<FloorFraming>(true)->LateUpdate();
+    EXPECT_LT(cam->followOffset.magnitude(), portrait.magnitude() * 0.6f);  // closer: less width to fit
+    Screen::Reset();
 }
 
 }  // namespace

@@ -20,15 +20,15 @@ namespace Engine {
 
 namespace {
 
-// Portrait 9:16, as tall as 1280 pixels or as the desktop allows.
+// The size asked for, shrunk to the desktop at the same proportions when it is taller.
 void FitWindowToDesktop(Render::WindowConfig& config) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
         int maxHeight = usable.h - 48;  // room for the title bar
         if (config.height > maxHeight && maxHeight > 320) {
+            config.width = config.width * maxHeight / config.height;
             config.height = maxHeight;
-            config.width = maxHeight * 9 / 16;
         }
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -96,6 +96,8 @@ SdlFrontend::~SdlFrontend() {
 
 bool SdlFrontend::Open(std::string& error) {
     Render::WindowConfig config;
+    config.width = Screen::width();  // the size the app asked for (--window)
+    config.height = Screen::height();
     FitWindowToDesktop(config);
     if (!window.Open(config)) {
         error = SDL_GetError();
