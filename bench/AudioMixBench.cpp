@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
+#include "audio/SoundBank.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/HeadlessAudioDevice.h"
-#include "platform/audio/SoundBank.h"
 
 using namespace Engine;
 

@@ -26,10 +26,10 @@
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/store/PrefsStore.h"
 #include "state/DataKeys.h"
-#include "state/MartManager.h"
 #include "state/SaveKey.h"
 #include "stations/CashierDesk.h"
 #include "stations/FixedPositionProductContainer.h"
+#include "stations/MartManager.h"
 #include "stations/StoreShelf.h"
 
 namespace {

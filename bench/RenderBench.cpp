@@ -1,7 +1,7 @@
 // CPU side of drawing: what the game pays per frame before the GPU sees anything.
 #include <benchmark/benchmark.h>
 
-#include "platform/render/DemoFrame.h"
+#include "app/DemoFrame.h"
 #include "platform/render/FontSet.h"
 #include "platform/render/RenderFrame.h"
 

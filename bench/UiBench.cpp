@@ -32,6 +32,7 @@
 #include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRenderer.h"
+#include "ui/framework/GameSprites.h"
 
 using namespace Engine;
 using namespace Engine::UI;
@@ -66,7 +67,7 @@ struct BusyScreen {
         Runtime::Get().Reset();
         InstallEngineSystems();
         Screen::SetSize(1080, 1920);
-        const SpriteAtlas& atlas = SpriteAtlas::Default();
+        const Engine::UI::SpriteAtlas& atlas = GameSprites::Atlas();
         GameObject* cgo = GameObject::Create("Canvas");
         cgo->AddComponent<CanvasScaler>();
         auto* canvas = cgo->AddComponent<Canvas>();

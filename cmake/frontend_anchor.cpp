@@ -1,4 +1,6 @@
 // Keeps the front-end library non-empty while its back ends are being written.
 namespace Engine::FrontendAnchor {
-int Present() { return 1; }
+int Present() {
+    return 1;
+}
 }  // namespace Engine::FrontendAnchor

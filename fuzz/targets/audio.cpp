@@ -1,7 +1,7 @@
 // The audio settings (settings/audio.json), read against the game's sound bank.
 #include "FuzzSupport.h"
 #include "audio/AudioConfig.h"
-#include "platform/audio/SoundBank.h"
+#include "audio/SoundBank.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const Engine::SoundBank* bank = nullptr;

@@ -4,11 +4,11 @@
 #include "FuzzSupport.h"
 #include "bots/CustomerManager.h"
 #include "characters/ProductCatalogue.h"
+#include "characters/ProductsManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/nav/NavMeshBuildInput.h"
 #include "platform/nav/NavMeshSurface.h"
 #include "platform/store/PlayerPrefs.h"
-#include "state/ProductsManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static CustomerManager* manager = nullptr;

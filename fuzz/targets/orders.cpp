@@ -5,9 +5,9 @@
 
 #include "FuzzSupport.h"
 #include "characters/ProductCatalogue.h"
+#include "characters/ProductRequirement.h"
+#include "characters/ProductsManager.h"
 #include "platform/core/GameObject.h"
-#include "state/ProductRequirement.h"
-#include "state/ProductsManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const ProductsManager* catalogue = nullptr;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
-#include "platform/audio/AudioDevice.h"
+#include "platform/frontend/Frontend.h"
 
 namespace Aisles {
 
@@ -20,22 +20,8 @@ struct RunSummary {
     std::string ToJson() const;
 };
 
-// A window front end (SDL2 + GLES); absent in headless builds and tests.
-class Frontend {
-public:
-    virtual ~Frontend() = default;
-    // Opens the window; false (with a message in `error`) when no display can be had.
-    virtual bool Open(std::string& error) = 0;
-    // Pumps device events into the engine; false once the window was closed.
-    virtual bool PumpEvents() = 0;
-    // Draws the frame and presents it; waits for vsync.
-    virtual void DrawFrame() = 0;
-    virtual bool SaveScreenshot(const std::string& path, std::string& error) = 0;
-    virtual void Close() = 0;
-    // The sound card; null to play without sound (the game falls back to a silent device).
-    virtual std::unique_ptr<Engine::AudioDevice> CreateAudioDevice() { return nullptr; }
-};
-using FrontendFactory = std::function<std::unique_ptr<Frontend>()>;
+using Engine::Frontend;
+using Engine::FrontendFactory;
 
 // Parses the command line, runs the game and returns the exit code: 0 on success, 1 on a
 // runtime failure (a failed scenario, an unusable save folder), 2 on a usage error.

@@ -10,10 +10,10 @@
 #include "bots/ThievesController.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
+#include "progression/BuyZone.h"
 #include "state/DataManager.h"
 #include "state/GameManager.h"
 #include "stations/CashierDesk.h"
-#include "zones/BuyZone.h"
 
 namespace Aisles {
 

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "audio/AudioManager.h"
+#include "audio/SoundBank.h"
 #include "platform/audio/AudioVoice.h"
-#include "platform/audio/SoundBank.h"
 #include "platform/core/Paths.h"
 #include "platform/json/JsonUtility.h"
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "audio/AudioConfig.h"
+#include "audio/SoundBank.h"
 #include "platform/audio/AudioOutput.h"
-#include "platform/audio/SoundBank.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Template.h"

@@ -17,6 +17,7 @@
 #include "platform/input/Input.h"
 #include "platform/nav/NavMeshSurface.h"
 #include "platform/physics/Collider.h"
+#include "progression/BuyZone.h"
 #include "state/DataManager.h"
 #include "stations/CashierDesk.h"
 #include "stations/FixedPositionProductContainer.h"
@@ -26,7 +27,6 @@
 #include "stations/ProductCreator.h"
 #include "stations/RecyleBin.h"
 #include "stations/StoreShelf.h"
-#include "zones/BuyZone.h"
 
 using Engine::GameObject;
 using Engine::Vector3;

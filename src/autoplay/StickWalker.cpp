@@ -1,8 +1,5 @@
 #include "autoplay/StickWalker.h"
 
-#include <DetourNavMesh.h>
-#include <DetourNavMeshQuery.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -12,8 +9,6 @@
 
 namespace {
 
-constexpr int kMaxPolys = 256;
-constexpr int kMaxCorners = 64;
 // Arrival lets go only after drifting this much beyond the radius, so the edge does not flicker.
 constexpr float kArriveSlack = 0.3f;
 
@@ -72,41 +67,10 @@ bool StickWalker::Plan(const Engine::NavMesh& mesh, Engine::Vector3 position) {
     meshBuild = mesh.BuildCount();
     watchSeconds = 0;
 
-    dtNavMeshQuery* query = mesh.DetourQuery();
-    const dtQueryFilter* filter = mesh.WalkFilter();
-    if (!query || !filter) return false;
-
     // Wide enough to find the floor from inside a station that just appeared around the player.
-    const float near[3] = {3.0f, 2.0f, 3.0f};
-    const float far[3] = {options.searchHalfExtent, 2.0f, options.searchHalfExtent};
-    const float start[3] = {position.x, position.y, position.z};
-    const float end[3] = {target.x, target.y, target.z};
-    dtPolyRef startRef = 0;
-    dtPolyRef endRef = 0;
-    float startPoint[3];
-    float endPoint[3];
-    if (dtStatusFailed(query->findNearestPoly(start, near, filter, &startRef, startPoint)) || !startRef)
+    if (!mesh.FindCorners(position, target, {3.0f, 2.0f, 3.0f},
+                          {options.searchHalfExtent, 2.0f, options.searchHalfExtent}, corners))
         return false;
-    if (dtStatusFailed(query->findNearestPoly(end, far, filter, &endRef, endPoint)) || !endRef) return false;
-
-    std::array<dtPolyRef, kMaxPolys> polys{};
-    int polyCount = 0;
-    if (dtStatusFailed(query->findPath(startRef, endRef, startPoint, endPoint, filter, polys.data(),
-                                       &polyCount, kMaxPolys)) ||
-        polyCount == 0)
-        return false;
-    // A partial path ends on the polygon nearest the target: walk to the point nearest it there.
-    if (polys[polyCount - 1] != endRef)
-        query->closestPointOnPoly(polys[polyCount - 1], endPoint, endPoint, nullptr);
-
-    std::array<float, kMaxCorners * 3> straight{};
-    int cornerCount = 0;
-    if (dtStatusFailed(query->findStraightPath(startPoint, endPoint, polys.data(), polyCount, straight.data(),
-                                               nullptr, nullptr, &cornerCount, kMaxCorners)) ||
-        cornerCount == 0)
-        return false;
-    for (int i = 0; i < cornerCount; ++i)
-        corners.push_back({straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]});
     // The first corner is where the player stands; the walk starts at the second.
     nextCorner = corners.size() > 1 ? 1 : 0;
     goal = corners.back();

@@ -9,7 +9,6 @@
 #include "bots/CashierBot.h"
 #include "bots/CustomerBot.h"
 #include "bots/CustomerManager.h"
-#include "bots/WorkPlace.h"
 #include "bots/WorkerBot.h"
 #include "bots/WorkerManager.h"
 #include "characters/CharacterAnimationController.h"
@@ -24,7 +23,8 @@
 #include "stations/CashierDesk.h"
 #include "stations/StationLooks.h"
 #include "stations/StoreShelf.h"
-#include "ui/FollowerTemplates.h"
+#include "stations/WorkPlace.h"
+#include "ui/world/FollowerTemplates.h"
 
 using namespace Engine;
 using Maps::BuildContext;

@@ -2,10 +2,10 @@
 // The desk's worker: half a second of real time after it comes to life it walks to its place
 // behind the desk, and from the first time it stands there the desk serves without the player.
 #include "bots/Bot.h"
-#include "bots/WorkPlace.h"
 #include "foundation/BaseState.h"
 #include "platform/core/Object.h"
 #include "platform/tween/Tween.h"
+#include "stations/WorkPlace.h"
 
 class CashierBot : public Bot<CashierBot> {
 public:

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "bots/Bot.h"
+#include "characters/ProductRequirement.h"
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/core/Template.h"
 #include "platform/core/Transform.h"
-#include "state/ProductRequirement.h"
 #include "stations/ICustomer.h"
 #include "stations/PackagingBox.h"
 #include "stations/StoreShelf.h"

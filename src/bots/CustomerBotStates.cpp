@@ -2,13 +2,13 @@
 
 #include "bots/CustomerBot.h"
 #include "bots/CustomerManager.h"
-#include "bots/OrderBubble.h"
 #include "characters/Product.h"
 #include "characters/ProductData.h"
 #include "foundation/ServiceLocator.h"
 #include "platform/core/GameObject.h"
-#include "state/MartManager.h"
 #include "stations/CashierDesk.h"
+#include "stations/MartManager.h"
+#include "ui/world/OrderBubble.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // The customer's states. Each customer object keeps one of each, across pool reuse.
 #include <memory>
 
+#include "characters/ProductRequirement.h"
 #include "foundation/BaseState.h"
-#include "state/ProductRequirement.h"
 
 class CustomerBot;
 

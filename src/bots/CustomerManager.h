@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bots/CustomerBot.h"
+#include "characters/ProductRequirement.h"
 #include "foundation/DelayCaller.h"
 #include "foundation/Service.h"
 #include "platform/core/Object.h"
@@ -17,7 +18,6 @@
 #include "platform/core/Transform.h"
 #include "platform/json/JsonUtility.h"
 #include "platform/tween/Tween.h"
-#include "state/ProductRequirement.h"
 #include "stations/StoreShelf.h"
 
 // The saved form of one present customer.

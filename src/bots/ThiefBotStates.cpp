@@ -4,7 +4,7 @@
 #include "bots/ThievesController.h"
 #include "characters/Product.h"
 #include "foundation/ServiceLocator.h"
-#include "progression/TutorialFocus.h"
+#include "progression/tutorial/TutorialFocus.h"
 #include "stations/CashierDesk.h"
 #include "stations/MoneyContainer.h"
 

@@ -17,11 +17,11 @@
 #include "platform/core/Random.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
-#include "progression/TutorialFocus.h"
+#include "progression/tutorial/TutorialFocus.h"
 #include "state/DataIdentifier.h"
 #include "state/map/MapKinds.h"
 #include "stations/StationLooks.h"
-#include "ui/FollowerTemplates.h"
+#include "ui/world/FollowerTemplates.h"
 
 using namespace Engine;
 using Maps::BuildContext;

@@ -13,9 +13,9 @@
 #include "state/DataKeys.h"
 #include "state/DataManager.h"
 #include "state/GameManager.h"
-#include "state/MartManager.h"
 #include "state/SaveKey.h"
 #include "stations/CashierDesk.h"
+#include "stations/MartManager.h"
 
 using namespace Engine;
 

@@ -7,7 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "state/MartManager.h"
+#include "stations/MartManager.h"
 #include "stations/ProductContainer.h"
 #include "stations/RecyleBin.h"
 

@@ -6,10 +6,10 @@
 // does not coordinate with other workers or the player. Nothing of it is saved: a worker starts
 // empty-handed every time its map loads.
 #include "bots/Bot.h"
-#include "bots/WorkPlace.h"
 #include "bots/WorkerManager.h"
 #include "foundation/BaseState.h"
 #include "platform/core/Object.h"
+#include "stations/WorkPlace.h"
 
 class WorkerBot : public Bot<WorkerBot> {
 public:

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "bots/WorkPlace.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
+#include "stations/WorkPlace.h"
 
 class StackCollector;
 

@@ -2,7 +2,6 @@
 
 #include "audio/AudioManager.h"
 #include "foundation/ListExtension.h"
-
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "state/DataManager.h"

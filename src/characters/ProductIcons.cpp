@@ -7,6 +7,7 @@
 
 #include "characters/ProductData.h"
 #include "platform/ui/SpriteAtlas.h"
+#include "ui/framework/GameSprites.h"
 
 using Engine::Color;
 using Engine::Vector2;
@@ -213,7 +214,7 @@ namespace ProductIcons {
 
 const Engine::UI::Sprite* Register(const ProductData& kind) {
     if (kind.Avatar.empty()) return nullptr;
-    return Engine::UI::SpriteAtlas::Default().Add(kind.Avatar, [&kind](Canvas& c) { Paint(c, kind); });
+    return GameSprites::Atlas().Add(kind.Avatar, [&kind](Canvas& c) { Paint(c, kind); });
 }
 
 void RegisterAll(const std::vector<std::shared_ptr<ProductData>>& kinds) {

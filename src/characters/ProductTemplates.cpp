@@ -1,7 +1,6 @@
 #include "characters/ProductTemplates.h"
 
 #include "audio/AudioManager.h"
-
 #include "characters/MoneyProduct.h"
 #include "characters/Product.h"
 #include "platform/core/GameObject.h"
@@ -17,7 +16,8 @@ const Engine::Template* ProductTemplates::Register(const ProductData& kind) {
              if (money) {
                  auto* piece = root.AddComponent<MoneyProduct>();
                  if (AudioManager* audio = AudioManager::Ins())
-                     for (const char* name : {"MoneyCollect0", "MoneyCollect1", "MoneyCollect2", "MoneyCollect3"})
+                     for (const char* name :
+                          {"MoneyCollect0", "MoneyCollect1", "MoneyCollect2", "MoneyCollect3"})
                          if (auto clip = audio->FindClip(name)) piece->collectSound.push_back(clip);
                  product = piece;
              } else {
@@ -31,7 +31,8 @@ const Engine::Template* ProductTemplates::Register(const ProductData& kind) {
                  r->SetOffset({0, 0.05f, 0}, {}, {0.42f, 0.1f, 0.26f});
              } else {
                  r->SetOffset({0, 0.16f, 0}, {}, {0.32f, 0.32f, 0.32f});
-                 if (look.primitive == Engine::Render::PrimitiveKind::Capsule) r->offsetScale = {0.2f, 0.16f, 0.2f};
+                 if (look.primitive == Engine::Render::PrimitiveKind::Capsule)
+                     r->offsetScale = {0.2f, 0.16f, 0.2f};
              }
          }});
 }

@@ -1,9 +1,8 @@
 #include "characters/StackCollector.h"
 
 #include "audio/AudioManager.h"
-#include "foundation/ListExtension.h"
-
 #include "characters/ProductData.h"
+#include "foundation/ListExtension.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "state/GameManager.h"

@@ -23,7 +23,7 @@ public:
     float timeCollect = 0.3f;                   // flight time of a collected product
     std::vector<Engine::AudioClipPtr> collectSounds;  // one plays at random when a product is collected
     std::vector<Engine::AudioClipPtr> popSounds;      // one plays at random when a product is popped by kind
-    bool alwayInCarryingState = false;          // the owner keeps its carrying pose while empty
+    bool alwayInCarryingState = false;                // the owner keeps its carrying pose while empty
 
     // Raised at the start of every Collect.
     Engine::Event<> OnCollectObject;

@@ -3,10 +3,10 @@
 // pool name is its name, so two templates of one name share a pool (the one spawned first is the
 // one copied). Copies are never destroyed by the pool; it grows to the largest number of copies
 // of a template that were out at once.
-#include "foundation/FifoRing.h"
 #include <string>
 #include <unordered_map>
 
+#include "foundation/FifoRing.h"
 #include "foundation/RecylableObject.h"
 #include "foundation/Singleton.h"
 #include "platform/core/GameObject.h"

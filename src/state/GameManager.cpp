@@ -10,9 +10,9 @@
 #include "services/AdManager.h"
 #include "state/DataManager.h"
 #include "state/PlayerSaveKeys.h"
-#include "ui/GUIController.h"
-#include "ui/GuiName.h"
-#include "ui/LoadingGUI.h"
+#include "ui/framework/GUIController.h"
+#include "ui/framework/GuiName.h"
+#include "ui/framework/LoadingGUI.h"
 
 int GameManager::CurrentMapIndex() const {
     return Engine::PlayerPrefs::GetInt(PlayerSaveKeys::CURRENT_MAP, 0);

@@ -21,7 +21,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Template.h"
 #include "platform/core/Transform.h"
-#include "progression/TutorialFocus.h"
+#include "progression/tutorial/TutorialFocus.h"
 #include "stations/ICustomer.h"
 #include "stations/MoneyContainer.h"
 #include "stations/PackagingBox.h"

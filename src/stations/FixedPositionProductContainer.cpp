@@ -6,7 +6,6 @@
 #include "foundation/TransformExtension.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "ui/PlayGUI.h"
 
 int FixedPositionProductContainer::MaxSlotCount() const {
     return std::min(capacity, static_cast<int>(productSlots.size()));
@@ -51,7 +50,7 @@ void FixedPositionProductContainer::Load() {
     ProductContainer::Load();
     if (!isSettedCapacity) capacity = static_cast<int>(productSlots.size());
     if (uiRequirementTemplate && !currentDisplay)
-        if (PlayGUI* hud = ServiceLocator::Instance()->GetService<PlayGUI>(false))
+        if (IFollowerLayer* hud = IFollowerLayer::Current())
             currentDisplay = hud->SpawnControlPositionUI<RequirementUI>(uiRequirementTemplate,
                                                                         requirementFollowTarget.Get());
     UpdateDisplay();

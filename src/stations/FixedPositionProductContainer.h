@@ -4,11 +4,11 @@
 // upgrades, the delivery car) before or after it loads.
 #include <vector>
 
+#include "characters/ProductRequirement.h"
 #include "platform/core/Template.h"
 #include "platform/core/Transform.h"
-#include "state/ProductRequirement.h"
 #include "stations/ProductContainer.h"
-#include "stations/TransformFollowerUI.h"
+#include "ui/world/TransformFollowerUI.h"
 
 class FixedPositionProductContainer : public ProductContainer {
 public:

@@ -15,7 +15,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/tween/InplaceFunction.h"
-#include "progression/TutorialFocus.h"
+#include "progression/tutorial/TutorialFocus.h"
 #include "state/SavableObject.h"
 
 namespace Engine {

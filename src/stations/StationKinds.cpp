@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "audio/AudioManager.h"
-#include "bots/WorkPlace.h"
 #include "characters/Player.h"
 #include "characters/ProductCatalogue.h"
 #include "characters/ProductData.h"
+#include "characters/ProductsManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -20,22 +20,22 @@
 #include "platform/core/Transform.h"
 #include "platform/nav/NavMeshObstacle.h"
 #include "platform/physics/Collider.h"
-#include "progression/TutorialKinds.h"
+#include "progression/tutorial/TutorialKinds.h"
 #include "state/DataIdentifier.h"
-#include "state/MartManager.h"
-#include "state/ProductsManager.h"
 #include "state/map/MapKinds.h"
 #include "stations/CashierDesk.h"
 #include "stations/ContainerPlayerTrigger.h"
 #include "stations/FixedPositionProductContainer.h"
 #include "stations/ManufacturingMachine.h"
 #include "stations/ManufacturingMachineAnimationController.h"
+#include "stations/MartManager.h"
 #include "stations/MoneyContainer.h"
 #include "stations/ProductCreator.h"
 #include "stations/RecyleBin.h"
 #include "stations/StationLooks.h"
 #include "stations/StoreShelf.h"
-#include "ui/FollowerTemplates.h"
+#include "stations/WorkPlace.h"
+#include "ui/world/FollowerTemplates.h"
 
 using namespace Engine;
 using Maps::BuildContext;
@@ -786,25 +786,7 @@ void RegisterPoint(const PointKind& point, std::vector<std::string> stationKinds
          }});
 }
 
-uint64_t Fnv1a64(const std::string& text, uint64_t basis) {
-    uint64_t h = basis;
-    for (unsigned char c : text) {
-        h ^= c;
-        h *= 0x100000001b3ULL;
-    }
-    return h;
-}
-
 }  // namespace
-
-std::string DerivedStationId(const std::string& entryId, const std::string& role) {
-    std::string text = entryId + "/" + role;
-    char out[33];
-    std::snprintf(out, sizeof out, "%016llx%016llx",
-                  static_cast<unsigned long long>(Fnv1a64(text, 0xcbf29ce484222325ULL)),
-                  static_cast<unsigned long long>(Fnv1a64(text, 0x84222325cbf29ce4ULL)));
-    return out;
-}
 
 void RegisterStationKinds(std::shared_ptr<const ProductCatalogue> catalogue) {
     KindsCatalogue() = std::move(catalogue);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "state/map/MapKinds.h"  // DerivedStationId
 #include "stations/StationTemplates.h"
 
 struct ProductCatalogue;
@@ -15,8 +16,3 @@ struct ProductCatalogue;
 // Registers every station kind and the station templates. Product IDs in params are looked up in
 // `catalogue`, which must outlive the maps built with these kinds.
 void RegisterStationKinds(std::shared_ptr<const ProductCatalogue> catalogue);
-
-// The save identity of a station's container other than the one that uses the entry's own id:
-// derived from the entry's id and the container's role ("input0", "input1", ...), so it is stable
-// as long as the entry's id is. 32 lowercase hexadecimal digits.
-std::string DerivedStationId(const std::string& entryId, const std::string& role);

@@ -10,7 +10,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/Text.h"
-#include "ui/UIBuild.h"
+#include "ui/framework/GameSprites.h"
+#include "ui/framework/UIBuild.h"
 
 using Engine::AdBannerPosition;
 using Engine::Color;
@@ -78,7 +79,7 @@ AdBannerStrip* AdBannerStrip::Build(Engine::Transform* parent) {
         UIBuild::AddText(UIBuild::Stretch("Text", badge->transform()), "AD", 20, Color::Hex(0x1D2B53), 0);
     badgeText->alignment = UI::TextAnchor::MiddleCenter;
     UI::RectTransform* icon = UIBuild::Rect("Icon", c->transform(), {0, 0.5f}, {92, 0}, {64, 64});
-    UIBuild::AddSprite(icon, UI::SpriteNames::EmojiLove)->raycastTarget = false;
+    UIBuild::AddSprite(icon, SpriteNames::EmojiLove)->raycastTarget = false;
     UI::RectTransform* copy = UIBuild::Rect("Copy", c->transform(), {0, 0.5f}, {168, 12}, {330, 36});
     UI::Text* title = UIBuild::AddText(copy, "Fresh Farm Juice", 28, Color::Hex(0x1D2B53), 0);
     title->alignment = UI::TextAnchor::MiddleLeft;

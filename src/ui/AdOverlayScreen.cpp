@@ -14,7 +14,8 @@
 #include "platform/ui/SafeArea.h"
 #include "platform/ui/SpriteAtlas.h"
 #include "ui/AdBannerStrip.h"
-#include "ui/UIBuild.h"
+#include "ui/framework/GameSprites.h"
+#include "ui/framework/UIBuild.h"
 
 using Engine::AdFormat;
 using Engine::Color;
@@ -35,12 +36,12 @@ struct Creative {
 };
 constexpr Creative kCreatives[] = {
     {"FRESH FARM JUICE", "Squeezed at dawn. Two bottles for the price of one!", "ORDER NOW",
-     UI::SpriteNames::EmojiLove, 0xF28C28},
-    {"COIN QUEST", "Match three, win a mountain of coins. Free to play!", "PLAY FREE", UI::SpriteNames::Coin,
+     SpriteNames::EmojiLove, 0xF28C28},
+    {"COIN QUEST", "Match three, win a mountain of coins. Free to play!", "PLAY FREE", SpriteNames::Coin,
      0x8E5CF6},
-    {"SPEEDY BOXES", "Anything you want, at your door within the hour.", "INSTALL", UI::SpriteNames::Box,
+    {"SPEEDY BOXES", "Anything you want, at your door within the hour.", "INSTALL", SpriteNames::Box,
      0x2F9BFF},
-    {"STAR SNACKS", "The crunchiest crisps this side of the galaxy.", "LEARN MORE", UI::SpriteNames::Star,
+    {"STAR SNACKS", "The crunchiest crisps this side of the galaxy.", "LEARN MORE", SpriteNames::Star,
      0xE5484D},
 };
 
@@ -120,7 +121,7 @@ AdOverlayScreen* AdOverlayScreen::Create() {
     UI::RectTransform* disc = UIBuild::Rect("Hero", card->transform(), {0.5f, 1}, {0, -56}, {380, 380});
     UIBuild::AddImage(disc, Color(1, 1, 1, 0.24f), UI::ImageShape::Circle)->raycastTarget = false;
     UI::RectTransform* icon = UIBuild::Stretch("Icon", disc->transform(), 62);
-    screen->heroIcon = UIBuild::AddSprite(icon, UI::SpriteNames::EmojiLove);
+    screen->heroIcon = UIBuild::AddSprite(icon, SpriteNames::EmojiLove);
     screen->heroIcon->raycastTarget = false;
     UI::RectTransform* headline =
         UIBuild::Rect("Headline", card->transform(), {0.5f, 1}, {0, -462}, {560, 84});
@@ -236,7 +237,7 @@ void AdOverlayScreen::Finish(bool completed) {
 void AdOverlayScreen::ApplyCreative() {
     const Creative& c = kCreatives[static_cast<size_t>(shownCount) % std::size(kCreatives)];
     if (UI::Image* i = card.Get()) i->color = Color::Hex(c.color);
-    if (UI::Image* i = heroIcon.Get()) i->SetSprite(UI::SpriteAtlas::Default().Find(c.sprite));
+    if (UI::Image* i = heroIcon.Get()) i->SetSprite(GameSprites::Atlas().Find(c.sprite));
     if (UI::Text* t = headline.Get()) t->SetText(c.headline);
     if (UI::Text* t = tagline.Get()) t->SetText(c.tagline);
     if (UI::Text* t = callToAction.Get()) t->SetText(c.action);

@@ -13,13 +13,14 @@
 #include "platform/ui/SpriteAtlas.h"
 #include "ui/AdBannerStrip.h"
 #include "ui/CoinBar.h"
-#include "ui/FollowerTemplates.h"
-#include "ui/GuiName.h"
 #include "ui/InterAdsWaiter.h"
-#include "ui/LoadingGUI.h"
 #include "ui/PlayGUI.h"
 #include "ui/SettingGUI.h"
-#include "ui/UIBuild.h"
+#include "ui/framework/GameSprites.h"
+#include "ui/framework/GuiName.h"
+#include "ui/framework/LoadingGUI.h"
+#include "ui/framework/UIBuild.h"
+#include "ui/world/FollowerTemplates.h"
 
 namespace GuiTemplates {
 
@@ -49,7 +50,7 @@ void BuildLoading(Engine::GameObject& root) {
     gui->graphics.emplace_back(glowImage);
 
     UI::RectTransform* cart = UIBuild::Rect("Cart", root.transform(), {0.5f, 0.58f}, {}, {300, 300});
-    gui->graphics.emplace_back(UIBuild::AddSprite(cart, UI::SpriteNames::Cart));
+    gui->graphics.emplace_back(UIBuild::AddSprite(cart, SpriteNames::Cart));
     UI::RectTransform* title = UIBuild::Rect("Title", root.transform(), {0.5f, 0.82f}, {}, {640, 150});
     UI::Text* titleText = UIBuild::AddText(title, "AISLES", 112, Color::Hex(0xFFD23F), 7);
     gui->graphics.emplace_back(titleText);
@@ -158,7 +159,7 @@ void BuildPlayGUI(Engine::GameObject& root) {
     rim->borderWidth = 4;
     rim->raycastTarget = false;
     UI::RectTransform* coinIcon = UIBuild::Rect("Coin", pill->transform(), {0, 0.5f}, {-14, 0}, {100, 100});
-    UIBuild::AddSprite(coinIcon, UI::SpriteNames::Coin)->raycastTarget = false;
+    UIBuild::AddSprite(coinIcon, SpriteNames::Coin)->raycastTarget = false;
     UI::RectTransform* coinTextRect =
         UIBuild::Rect("Amount", pill->transform(), {0.5f, 0.5f}, {28, 0}, {200, 70});
     UI::Text* coinText = UIBuild::AddText(coinTextRect, "0", 50, Color::white(), 4);
@@ -168,15 +169,15 @@ void BuildPlayGUI(Engine::GameObject& root) {
 
     // Screen buttons: shown only when their screens exist.
     hud->SettingButton = MakeRoundButton("SettingButton", safe->transform(), {1, 1}, {-24, -24},
-                                         UI::SpriteNames::Gear, "Settings", Color::Hex(0x6C7A96));
+                                         SpriteNames::Gear, "Settings", Color::Hex(0x6C7A96));
     hud->UpgradeButton = MakeRoundButton("UpgradeButton", safe->transform(), {0, 1}, {24, -150},
-                                         UI::SpriteNames::Arrow, "Upgrade", Color::Hex(0x3FB950));
-    hud->ShopButton = MakeRoundButton("ShopButton", safe->transform(), {0, 1}, {24, -300},
-                                      UI::SpriteNames::Star, "Shop", Color::Hex(0xF28C28));
+                                         SpriteNames::Arrow, "Upgrade", Color::Hex(0x3FB950));
+    hud->ShopButton = MakeRoundButton("ShopButton", safe->transform(), {0, 1}, {24, -300}, SpriteNames::Star,
+                                      "Shop", Color::Hex(0xF28C28));
     hud->martIncomeButton = MakeRoundButton("MartIncomeButton", safe->transform(), {1, 1}, {-24, -150},
-                                            UI::SpriteNames::Coin, "Income", Color::Hex(0x8E5CF6));
-    hud->CarButton = MakeRoundButton("CarButton", safe->transform(), {1, 0.5f}, {-24, 0},
-                                     UI::SpriteNames::Box, "Order", Color::Hex(0x2F9BFF));
+                                            SpriteNames::Coin, "Income", Color::Hex(0x8E5CF6));
+    hud->CarButton = MakeRoundButton("CarButton", safe->transform(), {1, 0.5f}, {-24, 0}, SpriteNames::Box,
+                                     "Order", Color::Hex(0x2F9BFF));
     UI::RectTransform* carTime =
         UIBuild::Rect("StayingTime", hud->CarButton->transform(), {0.5f, 1}, {0, 30}, {160, 40});
     hud->carStayingTimeText = UIBuild::AddText(carTime, "00:00", 28, Color::white(), 3);
@@ -244,7 +245,7 @@ UI::Button* MakeToggleRow(Engine::Transform* panel, float y, std::string_view ic
     UIBuild::AddImage(badge, Color::Hex(0x2F6FDE), UI::ImageShape::Circle)->raycastTarget = false;
     UI::RectTransform* iconRect = UIBuild::Rect("Icon", badge->transform(), {0.5f, 0.5f}, {}, {54, 54});
     UIBuild::AddSprite(iconRect, icon)->raycastTarget = false;
-    if (icon == UI::SpriteNames::Ring) {
+    if (icon == SpriteNames::Ring) {
         // A stick in its ring.
         UI::RectTransform* knob = UIBuild::Rect("Knob", iconRect->transform(), {0.5f, 0.5f}, {}, {24, 24});
         UIBuild::AddImage(knob, Color::white(), UI::ImageShape::Circle)->raycastTarget = false;
@@ -253,7 +254,7 @@ UI::Button* MakeToggleRow(Engine::Transform* panel, float y, std::string_view ic
     UI::Text* text = UIBuild::AddText(label, caption, 38, Color::Hex(0x1D2B53), 0);
     text->alignment = UI::TextAnchor::MiddleLeft;
     UI::RectTransform* toggle = UIBuild::Rect("Switch", row->transform(), {1, 0.5f}, {-18, 0}, {150, 150});
-    UIBuild::AddSprite(toggle, UI::SpriteNames::SwitchOn);
+    UIBuild::AddSprite(toggle, SpriteNames::SwitchOn);
     return toggle->gameObject()->AddComponent<UI::Button>();
 }
 
@@ -277,14 +278,14 @@ void BuildSetting(Engine::GameObject& root) {
     UI::RectTransform* headerFoot = UIBuild::Rect("Foot", header->transform(), {0.5f, 0}, {}, {600, 60});
     UIBuild::AddImage(headerFoot, Color::Hex(0x2F6FDE))->raycastTarget = false;
     UI::RectTransform* gear = UIBuild::Rect("Gear", header->transform(), {0.5f, 0.5f}, {-150, 0}, {86, 86});
-    UIBuild::AddSprite(gear, UI::SpriteNames::Gear)->raycastTarget = false;
+    UIBuild::AddSprite(gear, SpriteNames::Gear)->raycastTarget = false;
     UI::RectTransform* title = UIBuild::Rect("Title", header->transform(), {0.5f, 0.5f}, {40, 0}, {340, 90});
     UIBuild::AddText(title, "Settings", 60, Color::white(), 4);
 
-    gui->soundButton = MakeToggleRow(card->transform(), -190, UI::SpriteNames::Speaker, "Sound");
-    gui->musicButton = MakeToggleRow(card->transform(), -320, UI::SpriteNames::Note, "Music");
-    gui->vibrateButton = MakeToggleRow(card->transform(), -450, UI::SpriteNames::Phone, "Vibration");
-    gui->joyStickButton = MakeToggleRow(card->transform(), -580, UI::SpriteNames::Ring, "Joystick");
+    gui->soundButton = MakeToggleRow(card->transform(), -190, SpriteNames::Speaker, "Sound");
+    gui->musicButton = MakeToggleRow(card->transform(), -320, SpriteNames::Note, "Music");
+    gui->vibrateButton = MakeToggleRow(card->transform(), -450, SpriteNames::Phone, "Vibration");
+    gui->joyStickButton = MakeToggleRow(card->transform(), -580, SpriteNames::Ring, "Joystick");
 
     UI::RectTransform* close = UIBuild::Rect("CloseButton", card->transform(), {0.5f, 0}, {0, 44}, {300, 96});
     UIBuild::AddImage(close, Color::Hex(0xFF7A45), UI::ImageShape::RoundedRectangle, 48);
@@ -292,8 +293,8 @@ void BuildSetting(Engine::GameObject& root) {
     UIBuild::AddText(closeLabel, "Close", 42, Color::white(), 3);
     gui->exitButton = close->gameObject()->AddComponent<UI::Button>();
 
-    const UI::SpriteAtlas& atlas = UI::SpriteAtlas::Default();
-    gui->buttonSprites = {atlas.Find(UI::SpriteNames::SwitchOff), atlas.Find(UI::SpriteNames::SwitchOn)};
+    const Engine::UI::SpriteAtlas& atlas = GameSprites::Atlas();
+    gui->buttonSprites = {atlas.Find(SpriteNames::SwitchOff), atlas.Find(SpriteNames::SwitchOn)};
 
     auto* anim = root.AddComponent<GUIScaleAnim>();
     anim->target = card->transform();

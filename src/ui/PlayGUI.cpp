@@ -13,10 +13,11 @@
 #include "platform/ui/SpriteAtlas.h"
 #include "progression/TimeExtension.h"
 #include "state/DataManager.h"
-#include "stations/TransformFollowerUI.h"
-#include "ui/GUIController.h"
-#include "ui/GuiName.h"
-#include "ui/UIBuild.h"
+#include "ui/framework/GUIController.h"
+#include "ui/framework/GameSprites.h"
+#include "ui/framework/GuiName.h"
+#include "ui/framework/UIBuild.h"
+#include "ui/world/TransformFollowerUI.h"
 
 void PlayGUI::Awake() {
     Service::Awake();
@@ -160,8 +161,7 @@ Engine::UI::RectTransform* EdgeMarker(TransformFollowerUI* label) {
     Engine::UI::RectTransform* m =
         UIBuild::Rect("EdgeMarker", label->transform(), {0.5f, 0.5f}, {}, {34, 34});
     m->SetPivot({0.5f, 0.5f});
-    Engine::UI::Image* image =
-        UIBuild::AddSprite(m, Engine::UI::SpriteNames::Arrow, Engine::Color::Hex(0xFFC629));
+    Engine::UI::Image* image = UIBuild::AddSprite(m, SpriteNames::Arrow, Engine::Color::Hex(0xFFC629));
     image->raycastTarget = false;
     label->edgeMarker = m;
     return m;

@@ -15,14 +15,15 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Text.h"
-#include "stations/TransformFollowerUI.h"
 #include "ui/InterAdsWaiter.h"
-#include "ui/LabelLayout.h"
+#include "ui/world/LabelLayout.h"
+#include "ui/world/TransformFollowerUI.h"
 
 enum class ControlJoyStickType { Fixed = 0, Dynamic = 1 };
 
-// It is the characters' bubble layer too (EmojiBubble.h): emoji and order bubbles spawn on it.
-class PlayGUI : public Service, public IEmojiBubbleLayer {
+// It is the follower layer (TransformFollowerUI.h) and so the characters' bubble layer too
+// (EmojiBubble.h): labels, emoji and order bubbles spawn on it.
+class PlayGUI : public Service, public IFollowerLayer {
 public:
     Engine::Ref<ControlPositionJoyStick> joystickController;
     std::vector<Engine::Ref<Engine::UI::Joystick>> joysticks;  // indexed by ControlJoyStickType
@@ -51,7 +52,8 @@ public:
 
     // A world position as an anchored position inside `UIElementParent`, through the map camera.
     Engine::Vector2 GetAnchorPos(Engine::UI::RectTransform* UIElementParent,
-                                 Engine::Vector3 worldPosition) const;
+                                 Engine::Vector3 worldPosition) const override;
+    Engine::UI::RectTransform* FollowerParent() const override { return worldFollowerParent.Get(); }
     // A follower label from the pool, placed on the follower layer and following `target`.
     TransformFollowerUI* SpawnControlPositionUI(const Engine::Template* tmpl,
                                                 Engine::Transform* target) override;

@@ -8,7 +8,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/ui/Button.h"
-#include "ui/BaseGUI.h"
+#include "ui/framework/BaseGUI.h"
 
 namespace Engine::UI {
 struct Sprite;

@@ -3,8 +3,8 @@
 
 #include "AudioTestFixture.h"
 #include "audio/AudioConfig.h"
+#include "audio/SoundBank.h"
 #include "platform/audio/AudioOutput.h"
-#include "platform/audio/SoundBank.h"
 #include "platform/core/Runtime.h"
 
 using namespace Engine;

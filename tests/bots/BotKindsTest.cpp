@@ -6,7 +6,6 @@
 #include "bots/BotKinds.h"
 #include "bots/CashierBot.h"
 #include "bots/CustomerManager.h"
-#include "bots/WorkPlace.h"
 #include "characters/ProductCatalogue.h"
 #include "platform/core/GameObject.h"
 #include "platform/nav/NavMeshSurface.h"
@@ -15,6 +14,7 @@
 #include "state/map/MapKinds.h"
 #include "stations/CashierDesk.h"
 #include "stations/StationKinds.h"
+#include "stations/WorkPlace.h"
 #include "support/ProductsFixture.h"
 
 using namespace Engine;

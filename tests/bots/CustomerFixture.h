@@ -9,9 +9,9 @@
 #include "bots/CustomerBot.h"
 #include "bots/CustomerBotStates.h"
 #include "bots/CustomerManager.h"
-#include "bots/OrderBubble.h"
 #include "characters/CharacterAnimationController.h"
 #include "characters/EmojiBubble.h"
+#include "characters/ProductsManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Random.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -19,12 +19,12 @@
 #include "platform/nav/NavMeshSurface.h"
 #include "state/DataIdentifier.h"
 #include "state/DataManager.h"
-#include "state/MartManager.h"
-#include "state/ProductsManager.h"
 #include "stations/CashierDesk.h"
+#include "stations/MartManager.h"
 #include "stations/StationTemplates.h"
 #include "stations/StationsFixture.h"
 #include "stations/StoreShelf.h"
+#include "ui/world/OrderBubble.h"
 
 namespace BotsTestSupport {
 

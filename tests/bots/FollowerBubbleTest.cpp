@@ -13,10 +13,10 @@
 #include "platform/scene/Camera.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/SpriteAtlas.h"
-#include "stations/TransformFollowerUI.h"
-#include "ui/FollowerTemplates.h"
 #include "ui/GuiTemplates.h"
 #include "ui/PlayGUI.h"
+#include "ui/world/FollowerTemplates.h"
+#include "ui/world/TransformFollowerUI.h"
 
 using namespace Engine;
 

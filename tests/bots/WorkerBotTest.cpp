@@ -8,18 +8,18 @@
 #include <string>
 
 #include "bots/BotKinds.h"
-#include "bots/WorkPlace.h"
 #include "bots/WorkerBot.h"
 #include "bots/WorkerManager.h"
 #include "characters/ProductCatalogue.h"
 #include "platform/core/GameObject.h"
 #include "platform/nav/NavMeshSurface.h"
-#include "state/MartManager.h"
 #include "state/map/MapFile.h"
 #include "state/map/MapKinds.h"
+#include "stations/MartManager.h"
 #include "stations/ProductContainer.h"
 #include "stations/StationKinds.h"
 #include "stations/StoreShelf.h"
+#include "stations/WorkPlace.h"
 #include "support/ProductsFixture.h"
 
 using namespace Engine;

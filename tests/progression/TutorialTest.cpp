@@ -14,16 +14,16 @@
 #include "platform/core/Time.h"
 #include "platform/scene/Camera.h"
 #include "platform/store/PlayerPrefs.h"
-#include "progression/MovingTutorial.h"
-#include "progression/TutorialFocus.h"
+#include "progression/tutorial/MovingTutorial.h"
+#include "progression/tutorial/TutorialFocus.h"
 #include "state/DataIdentifier.h"
 #include "state/DataManager.h"
-#include "stations/TransformFollowerUI.h"
 #include "support/EngineFixture.h"
-#include "ui/FollowerTemplates.h"
-#include "ui/GUIController.h"
 #include "ui/GuiTemplates.h"
 #include "ui/PlayGUI.h"
+#include "ui/framework/GUIController.h"
+#include "ui/world/FollowerTemplates.h"
+#include "ui/world/TransformFollowerUI.h"
 
 using namespace Engine;
 

@@ -10,11 +10,11 @@
 #include "platform/outside/OutsideServices.h"
 #include "platform/tween/TweenManager.h"
 #include "services/ServicesSetup.h"
-#include "services/SplashScene.h"
 #include "state/GameManager.h"
-#include "ui/GUIController.h"
+#include "state/SplashScene.h"
 #include "ui/GuiTemplates.h"
-#include "ui/LoadingGUI.h"
+#include "ui/framework/GUIController.h"
+#include "ui/framework/LoadingGUI.h"
 
 using namespace Engine;
 

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "characters/ProductData.h"
+#include "characters/ProductRequirement.h"
+#include "characters/ProductsManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/store/PlayerPrefs.h"
-#include "state/ProductRequirement.h"
-#include "state/ProductsManager.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
 

@@ -5,13 +5,13 @@
 #include "StationsFixture.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
-#include "progression/TutorialFocus.h"
+#include "progression/tutorial/TutorialFocus.h"
 #include "state/DataIdentifier.h"
 #include "stations/CashierDesk.h"
 #include "stations/StationKinds.h"
-#include "stations/TransformFollowerUI.h"
-#include "ui/FollowerTemplates.h"
 #include "ui/GuiTemplates.h"
+#include "ui/world/FollowerTemplates.h"
+#include "ui/world/TransformFollowerUI.h"
 
 using namespace Engine;
 

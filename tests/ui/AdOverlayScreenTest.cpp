@@ -24,8 +24,8 @@
 #include "support/EngineFixture.h"
 #include "ui/AdBannerStrip.h"
 #include "ui/AdOverlayScreen.h"
-#include "ui/GUIController.h"
 #include "ui/GuiTemplates.h"
+#include "ui/framework/GUIController.h"
 
 using namespace Engine;
 

@@ -11,12 +11,13 @@
 #include "platform/ui/SpriteAtlas.h"
 #include "state/DataManager.h"
 #include "stations/ScaleObject.h"
-#include "stations/TransformFollowerUI.h"
 #include "support/EngineFixture.h"
-#include "ui/FollowerTemplates.h"
-#include "ui/GUIController.h"
 #include "ui/GuiTemplates.h"
 #include "ui/PlayGUI.h"
+#include "ui/framework/GUIController.h"
+#include "ui/framework/GameSprites.h"
+#include "ui/world/FollowerTemplates.h"
+#include "ui/world/TransformFollowerUI.h"
 
 using namespace Engine;
 
@@ -57,24 +58,24 @@ TEST_F(FollowerWidgetsTest, ACharactersEmojiBubbleShowsThePictureOfItsType) {
     customer->emojiTemplate = FollowerTemplates::EmojiBubble();
     customer->emojiFollowTarget = GameObject::Create("BubbleAt", go->transform())->transform();
     go->SetActive(true);
-    const UI::SpriteAtlas& atlas = UI::SpriteAtlas::Default();
+    const Engine::UI::SpriteAtlas& atlas = GameSprites::Atlas();
 
     customer->ChangeEmoji(EmojiType::NeedCash);
     RecylableObject* waiting = customer->CurrentEmoji();
     ASSERT_NE(waiting, nullptr);
-    EXPECT_EQ(Picture(waiting), atlas.Find(UI::SpriteNames::EmojiCash)) << "the second picture";
+    EXPECT_EQ(Picture(waiting), atlas.Find(SpriteNames::EmojiCash)) << "the second picture";
     EXPECT_EQ(waiting->transform()->parent(),
               ServiceLocator::Instance()->GetService<PlayGUI>(false)->worldFollowerParent->transform());
 
     customer->ChangeEmoji(EmojiType::Happy);
     RecylableObject* happy = customer->CurrentEmoji();
     ASSERT_NE(happy, nullptr);
-    EXPECT_EQ(Picture(happy), atlas.Find(UI::SpriteNames::EmojiHappy));
+    EXPECT_EQ(Picture(happy), atlas.Find(SpriteNames::EmojiHappy));
     EXPECT_TRUE(happy->gameObject()->activeSelf());
     EXPECT_EQ(happy, waiting) << "the replaced bubble went back to the pool and came out again";
 
     customer->ChangeEmoji(EmojiType::Stolen);
-    EXPECT_EQ(Picture(customer->CurrentEmoji()), atlas.Find(UI::SpriteNames::EmojiStolen));
+    EXPECT_EQ(Picture(customer->CurrentEmoji()), atlas.Find(SpriteNames::EmojiStolen));
     customer->HideEmoji();
     EXPECT_FALSE(happy->gameObject()->activeSelf());
     EXPECT_EQ(customer->CurrentEmoji(), nullptr);

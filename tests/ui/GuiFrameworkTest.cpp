@@ -10,8 +10,8 @@
 #include "platform/ui/Canvas.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
-#include "ui/CanvasManager.h"
-#include "ui/GUIController.h"
+#include "ui/framework/CanvasManager.h"
+#include "ui/framework/GUIController.h"
 
 using namespace Engine;
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/LabelLayout.h"
+#include "ui/world/LabelLayout.h"
 
 using Engine::Vector2;
 using namespace LabelLayout;

@@ -12,14 +12,14 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "state/DataManager.h"
-#include "stations/TransformFollowerUI.h"
 #include "support/EngineFixture.h"
 #include "ui/CoinBar.h"
-#include "ui/GUIController.h"
 #include "ui/GuiTemplates.h"
 #include "ui/InterAdsWaiter.h"
-#include "ui/LoadingGUI.h"
 #include "ui/PlayGUI.h"
+#include "ui/framework/GUIController.h"
+#include "ui/framework/LoadingGUI.h"
+#include "ui/world/TransformFollowerUI.h"
 
 using namespace Engine;
 

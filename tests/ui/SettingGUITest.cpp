@@ -13,11 +13,12 @@
 #include "platform/ui/SpriteAtlas.h"
 #include "state/DataManager.h"
 #include "support/EngineFixture.h"
-#include "ui/GUIController.h"
 #include "ui/GuiTemplates.h"
 #include "ui/PlayGUI.h"
 #include "ui/SettingButton.h"
 #include "ui/SettingGUI.h"
+#include "ui/framework/GUIController.h"
+#include "ui/framework/GameSprites.h"
 
 using namespace Engine;
 
@@ -70,13 +71,12 @@ TEST_F(SettingGUITest, EachToggleFlipsItsOwnKeysAndPicture) {
         {"music", &SettingGUI::musicButton, {"IS_ON_MUSIC", "IS_ALL_ON_KEY"}},
         {"vibration", &SettingGUI::vibrateButton, {"IS_ON_VIBRATE"}},
     };
-    const UI::SpriteAtlas& atlas = UI::SpriteAtlas::Default();
+    const Engine::UI::SpriteAtlas& atlas = GameSprites::Atlas();
     for (const Case& c : cases) {
         UI::Button* button = (popup->*c.button).Get();
         ASSERT_NE(button, nullptr) << c.name;
         const UI::Image* picture = button->gameObject()->GetComponent<UI::Image>();
-        EXPECT_EQ(picture->sprite(), atlas.Find(UI::SpriteNames::SwitchOn))
-            << c.name << ": every flag starts on";
+        EXPECT_EQ(picture->sprite(), atlas.Find(SpriteNames::SwitchOn)) << c.name << ": every flag starts on";
         for (int expected : {0, 1}) {
             std::vector<int> before;
             for (const char* k : keys) before.push_back(Stored(k));
@@ -86,7 +86,7 @@ TEST_F(SettingGUITest, EachToggleFlipsItsOwnKeysAndPicture) {
                 EXPECT_EQ(Stored(keys[i]), flips ? expected : before[i]) << c.name << " -> " << keys[i];
             }
             EXPECT_EQ(picture->sprite(),
-                      atlas.Find(expected ? UI::SpriteNames::SwitchOn : UI::SpriteNames::SwitchOff))
+                      atlas.Find(expected ? SpriteNames::SwitchOn : SpriteNames::SwitchOff))
                 << c.name;
         }
     }
@@ -106,20 +106,20 @@ TEST_F(SettingGUITest, PicturesComeFromTheStoredFlagsWhenFirstOpened) {
     Frame();
     auto* popup = dynamic_cast<SettingGUI*>(GUIController::Ins()->GetGUI("SettingGUI"));
     ASSERT_NE(popup, nullptr);
-    const UI::SpriteAtlas& atlas = UI::SpriteAtlas::Default();
+    const Engine::UI::SpriteAtlas& atlas = GameSprites::Atlas();
     auto shows = [](const Ref<UI::Button>& b) {
         return b->gameObject()->GetComponent<UI::Image>()->sprite();
     };
-    EXPECT_EQ(shows(popup->musicButton), atlas.Find(UI::SpriteNames::SwitchOff));
-    EXPECT_EQ(shows(popup->vibrateButton), atlas.Find(UI::SpriteNames::SwitchOff));
-    EXPECT_EQ(shows(popup->soundButton), atlas.Find(UI::SpriteNames::SwitchOn));
-    EXPECT_EQ(shows(popup->joyStickButton), atlas.Find(UI::SpriteNames::SwitchOn));
+    EXPECT_EQ(shows(popup->musicButton), atlas.Find(SpriteNames::SwitchOff));
+    EXPECT_EQ(shows(popup->vibrateButton), atlas.Find(SpriteNames::SwitchOff));
+    EXPECT_EQ(shows(popup->soundButton), atlas.Find(SpriteNames::SwitchOn));
+    EXPECT_EQ(shows(popup->joyStickButton), atlas.Find(SpriteNames::SwitchOn));
 }
 
 TEST_F(SettingGUITest, AStandAloneSettingButtonWorksOnItsOwnFlag) {
-    const UI::SpriteAtlas& atlas = UI::SpriteAtlas::Default();
-    const UI::Sprite* on = atlas.Find(UI::SpriteNames::SwitchOn);
-    const UI::Sprite* off = atlas.Find(UI::SpriteNames::SwitchOff);
+    const Engine::UI::SpriteAtlas& atlas = GameSprites::Atlas();
+    const UI::Sprite* on = atlas.Find(SpriteNames::SwitchOn);
+    const UI::Sprite* off = atlas.Find(SpriteNames::SwitchOff);
     struct Case {
         SettingType type;
         const char* key;

@@ -12,7 +12,9 @@ void Behaviour::SetEnabled(bool value) {
     Runtime::Get().OnBehaviourEnabledChanged(this);
 }
 
-bool Behaviour::isActiveAndEnabled() const { return isEnabled && gameObject() && gameObject()->activeInHierarchy(); }
+bool Behaviour::isActiveAndEnabled() const {
+    return isEnabled && gameObject() && gameObject()->activeInHierarchy();
+}
 
 RoutineHandle Behaviour::StartCoroutine(Routine routine) {
     if (!gameObject() || !gameObject()->activeInHierarchy() || gameObject()->IsDestroying()) {
@@ -27,6 +29,8 @@ void Behaviour::StopCoroutine(RoutineHandle handle) {
     if (handle.IsRunning() && handle.entry->host == this) Runtime::Get().Routines().Stop(handle);
 }
 
-void Behaviour::StopAllCoroutines() { Runtime::Get().Routines().StopAll(this); }
+void Behaviour::StopAllCoroutines() {
+    Runtime::Get().Routines().StopAll(this);
+}
 
 }  // namespace Engine

@@ -76,8 +76,10 @@ template <typename T>
 constexpr uint8_t OverriddenCallbacks() {
     uint8_t bits = 0;
     if constexpr (!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>) bits |= Behaviour::kUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>) bits |= Behaviour::kFixedUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>) bits |= Behaviour::kLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>)
+        bits |= Behaviour::kFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>)
+        bits |= Behaviour::kLateUpdate;
     return bits;
 }
 

@@ -17,7 +17,9 @@ constexpr uint64_t kTicksMask = 0x3FFFFFFFFFFFFFFFULL;
 // One past the largest tick count: negative UTC ticks of a local instant wrap around it.
 constexpr int64_t kTicksCeiling = 0x4000000000000000LL;
 
-int64_t ClampTicks(int64_t t) { return std::clamp<int64_t>(t, 0, DateTime::MaxTicks); }
+int64_t ClampTicks(int64_t t) {
+    return std::clamp<int64_t>(t, 0, DateTime::MaxTicks);
+}
 }  // namespace
 
 int64_t WallClock::UtcTicksNow() {
@@ -28,21 +30,30 @@ int64_t WallClock::UtcTicksNow() {
 
 int64_t WallClock::LocalOffsetTicks(int64_t utcTicks) {
     if (gFixedOffset) return *gFixedOffset;
-    std::time_t secs = static_cast<std::time_t>((utcTicks - DateTime::UnixEpochTicks) / DateTime::TicksPerSecond);
+    std::time_t secs =
+        static_cast<std::time_t>((utcTicks - DateTime::UnixEpochTicks) / DateTime::TicksPerSecond);
     std::tm local{};
     if (!localtime_r(&secs, &local)) return 0;
     return static_cast<int64_t>(local.tm_gmtoff) * DateTime::TicksPerSecond;
 }
 
-void WallClock::SetSource(std::function<int64_t()> utcTicks) { gSource = std::move(utcTicks); }
-void WallClock::SetFixedOffsetSeconds(int64_t seconds) { gFixedOffset = seconds * DateTime::TicksPerSecond; }
-void WallClock::UseSystemOffset() { gFixedOffset.reset(); }
+void WallClock::SetSource(std::function<int64_t()> utcTicks) {
+    gSource = std::move(utcTicks);
+}
+void WallClock::SetFixedOffsetSeconds(int64_t seconds) {
+    gFixedOffset = seconds * DateTime::TicksPerSecond;
+}
+void WallClock::UseSystemOffset() {
+    gFixedOffset.reset();
+}
 void WallClock::Reset() {
     gSource = nullptr;
     gFixedOffset.reset();
 }
 
-DateTime DateTime::UtcNow() { return {ClampTicks(WallClock::UtcTicksNow()), DateTimeKind::Utc}; }
+DateTime DateTime::UtcNow() {
+    return {ClampTicks(WallClock::UtcTicksNow()), DateTimeKind::Utc};
+}
 
 DateTime DateTime::Now() {
     int64_t utc = WallClock::UtcTicksNow();

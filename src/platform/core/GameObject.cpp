@@ -10,7 +10,9 @@ GameObject::GameObject(std::string name) : Object(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 
-GameObject* GameObject::Create(std::string name) { return Runtime::Get().NewGameObject(std::move(name), nullptr, true); }
+GameObject* GameObject::Create(std::string name) {
+    return Runtime::Get().NewGameObject(std::move(name), nullptr, true);
+}
 
 GameObject* GameObject::Create(std::string name, Transform* parent, bool active) {
     return Runtime::Get().NewGameObject(std::move(name), parent, active);
@@ -76,6 +78,8 @@ void GameObject::Reparent(Transform* newParent, bool worldPositionStays) {
     if (now != hierarchyActive) rt.OnHierarchyActiveChanged(this, now);
 }
 
-GameObject* GameObject::Find(std::string_view name) { return Runtime::Get().FindByName(name); }
+GameObject* GameObject::Find(std::string_view name) {
+    return Runtime::Get().FindByName(name);
+}
 
 }  // namespace Engine

@@ -50,7 +50,9 @@ bool Object::IsAlive(const Object* obj, uint32_t slot, uint32_t generation) {
     return slot < t.slots.size() && t.slots[slot].object == obj && t.slots[slot].generation == generation;
 }
 
-size_t Object::LiveCount() { return Table().live; }
+size_t Object::LiveCount() {
+    return Table().live;
+}
 
 void Object::Destroy(Object* obj) {
     if (obj) Runtime::Get().ScheduleDestroy(obj);

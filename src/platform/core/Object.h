@@ -55,7 +55,9 @@ public:
     template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.Get())) {}
 
-    T* Get() const { return (ptr && Object::IsAlive(static_cast<const Object*>(ptr), slot, generation)) ? ptr : nullptr; }
+    T* Get() const {
+        return (ptr && Object::IsAlive(static_cast<const Object*>(ptr), slot, generation)) ? ptr : nullptr;
+    }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }

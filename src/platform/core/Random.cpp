@@ -23,7 +23,9 @@ float RandomGenerator::Value01() {
     return static_cast<float>(NextU32() >> 8) / 16777215.0f;
 }
 
-float RandomGenerator::Range(float min, float max) { return min + (max - min) * Value01(); }
+float RandomGenerator::Range(float min, float max) {
+    return min + (max - min) * Value01();
+}
 
 int RandomGenerator::Range(int min, int max) {
     if (max <= min) return min;

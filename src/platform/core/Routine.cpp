@@ -19,7 +19,9 @@ struct FreeNode {
     FreeNode* next;
 };
 FreeNode* gFree[kClasses] = {};
-size_t ClassOf(size_t size) { return (size + kClass - 1) / kClass; }
+size_t ClassOf(size_t size) {
+    return (size + kClass - 1) / kClass;
+}
 }  // namespace
 
 void* Allocate(size_t size) {
@@ -68,7 +70,9 @@ void Routine::await_resume() {
     if (handle && handle.promise().error) std::rethrow_exception(handle.promise().error);
 }
 
-bool RoutineHandle::IsRunning() const { return entry && entry->inUse && entry->generation == generation; }
+bool RoutineHandle::IsRunning() const {
+    return entry && entry->inUse && entry->generation == generation;
+}
 
 namespace {
 void SetWait(Routine::Handle h, WaitKind kind, double until) {
@@ -87,8 +91,12 @@ void WaitForSeconds::await_suspend(Routine::Handle h) const noexcept {
 void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const noexcept {
     SetWait(h, WaitKind::RealTime, Time::realtimeSinceStartupAsDouble() + seconds);
 }
-void NextFrame::await_suspend(Routine::Handle h) const noexcept { SetWait(h, WaitKind::NextFrame, 0); }
-void WaitForEndOfFrame::await_suspend(Routine::Handle h) const noexcept { SetWait(h, WaitKind::EndOfFrame, 0); }
+void NextFrame::await_suspend(Routine::Handle h) const noexcept {
+    SetWait(h, WaitKind::NextFrame, 0);
+}
+void WaitForEndOfFrame::await_suspend(Routine::Handle h) const noexcept {
+    SetWait(h, WaitKind::EndOfFrame, 0);
+}
 void WaitUntil::await_suspend(Routine::Handle h) noexcept {
     SetWait(h, WaitKind::Until, 0);
     if (RoutineEntry* e = h.promise().entry) e->predicate = predicate;
@@ -144,7 +152,8 @@ void RoutineScheduler::Resume(RoutineEntry* e) {
                 std::rethrow_exception(e->root.promise().error);
             } catch (const std::exception& ex) {
                 Log::Error("Routine on {} stopped by an error: {}",
-                           e->host && e->host->gameObject() ? e->host->gameObject()->name() : "(none)", ex.what());
+                           e->host && e->host->gameObject() ? e->host->gameObject()->name() : "(none)",
+                           ex.what());
             } catch (...) {
                 Log::Error("Routine stopped by an unknown error");
             }
@@ -227,12 +236,24 @@ void RoutineScheduler::ResumeFrame(int frame, double gameTime, double realTime) 
         bool ready = false;
         switch (e->kind) {
             case WaitKind::Ready:
-            case WaitKind::NextFrame: ready = true; break;
-            case WaitKind::GameTime: ready = gameTime >= e->until; break;
-            case WaitKind::RealTime: ready = realTime >= e->until; break;
-            case WaitKind::EndOfFrame: ready = false; break;
-            case WaitKind::Until: ready = !e->predicate || e->predicate(); break;
-            case WaitKind::While: ready = !e->predicate || !e->predicate(); break;
+            case WaitKind::NextFrame:
+                ready = true;
+                break;
+            case WaitKind::GameTime:
+                ready = gameTime >= e->until;
+                break;
+            case WaitKind::RealTime:
+                ready = realTime >= e->until;
+                break;
+            case WaitKind::EndOfFrame:
+                ready = false;
+                break;
+            case WaitKind::Until:
+                ready = !e->predicate || e->predicate();
+                break;
+            case WaitKind::While:
+                ready = !e->predicate || !e->predicate();
+                break;
         }
         // A predicate may have stopped this very routine.
         if (ready && entries[i] == e && e->inUse) Resume(e);

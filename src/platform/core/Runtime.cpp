@@ -51,7 +51,8 @@ void Runtime::RemoveHook(int id) {
     for (auto& h : hooks)
         if (h->id == id) h->removed = true;
     if (runningHooks == 0)
-        hooks.erase(std::remove_if(hooks.begin(), hooks.end(), [](const auto& h) { return h->removed; }), hooks.end());
+        hooks.erase(std::remove_if(hooks.begin(), hooks.end(), [](const auto& h) { return h->removed; }),
+                    hooks.end());
 }
 
 void Runtime::RunHooks(FramePhase phase) {
@@ -66,7 +67,8 @@ void Runtime::RunHooks(FramePhase phase) {
         }
     }
     if (--runningHooks == 0)
-        hooks.erase(std::remove_if(hooks.begin(), hooks.end(), [](const auto& h) { return h->removed; }), hooks.end());
+        hooks.erase(std::remove_if(hooks.begin(), hooks.end(), [](const auto& h) { return h->removed; }),
+                    hooks.end());
 }
 
 GameObject* Runtime::NewGameObject(std::string name, Transform* parent, bool active) {
@@ -256,7 +258,9 @@ void Runtime::CompactLists() {
     listsDirty = false;
 }
 
-void Runtime::ScheduleDestroy(Object* obj) { pendingDestroys.emplace_back(obj); }
+void Runtime::ScheduleDestroy(Object* obj) {
+    pendingDestroys.emplace_back(obj);
+}
 
 void Runtime::DestroyImmediate(Object* obj) {
     if (auto* go = dynamic_cast<GameObject*>(obj))
@@ -348,10 +352,12 @@ std::shared_ptr<AsyncOperation> Runtime::QueueSceneLoad(const std::string& name)
 
 void Runtime::ProcessSceneLoads() {
     for (auto& op : sceneLoads)
-        if (op->started && !op->done && !op->loadFailed && Time::frameCount() >= op->doneFrame) op->done = true;
-    sceneLoads.erase(std::remove_if(sceneLoads.begin(), sceneLoads.end(),
-                                    [](const std::shared_ptr<AsyncOperation>& op) { return op->done || op->loadFailed; }),
-                     sceneLoads.end());
+        if (op->started && !op->done && !op->loadFailed && Time::frameCount() >= op->doneFrame)
+            op->done = true;
+    sceneLoads.erase(
+        std::remove_if(sceneLoads.begin(), sceneLoads.end(),
+                       [](const std::shared_ptr<AsyncOperation>& op) { return op->done || op->loadFailed; }),
+        sceneLoads.end());
     for (size_t i = 0; i < sceneLoads.size(); ++i) {
         auto op = sceneLoads[i];
         if (op->started) continue;
@@ -424,7 +430,8 @@ void Runtime::Quit() {
     FindObjectsOfType<Behaviour>(all);
     std::vector<Ref<Behaviour>> refs(all.begin(), all.end());
     for (auto& r : refs)
-        if (Behaviour* b = r.Get(); b && b->Life().awoken) Guarded(b->gameObject(), "OnApplicationQuit", [&] { b->OnApplicationQuit(); });
+        if (Behaviour* b = r.Get(); b && b->Life().awoken)
+            Guarded(b->gameObject(), "OnApplicationQuit", [&] { b->OnApplicationQuit(); });
     RunHooks(FramePhase::Quit);
     RunHooks(FramePhase::StoreCommit);
 }

@@ -34,11 +34,14 @@ const Template* Templates::Find(std::string_view name) {
     return it == reg.end() ? nullptr : it->second.get();
 }
 
-void Templates::Clear() { Registry().clear(); }
+void Templates::Clear() {
+    Registry().clear();
+}
 
 GameObject* Instantiate(const Template& tmpl, Transform* parent) {
     // The object's own name is the template's last path segment ("GUI/PlayGUI" -> "PlayGUI").
-    std::string base = tmpl.name.substr(tmpl.name.rfind('/') == std::string::npos ? 0 : tmpl.name.rfind('/') + 1);
+    std::string base =
+        tmpl.name.substr(tmpl.name.rfind('/') == std::string::npos ? 0 : tmpl.name.rfind('/') + 1);
     GameObject* go = GameObject::Create(base + "(Clone)", parent, false);
     if (tmpl.build) {
         try {

@@ -31,7 +31,9 @@ GameObject* Instantiate(const Template& tmpl, Transform* parent = nullptr);
 
 // Templates registered under "Folder/Name" paths (screens live under "GUI/").
 namespace Resources {
-inline const Template* Load(std::string_view path) { return Templates::Find(path); }
+inline const Template* Load(std::string_view path) {
+    return Templates::Find(path);
+}
 }  // namespace Resources
 
 }  // namespace Engine

@@ -27,6 +27,8 @@ void Time::BeginFixedStep() {
     fixedTotal += fixedDelta;
 }
 
-void Time::EndFixedStep() { inFixedStep = false; }
+void Time::EndFixedStep() {
+    inFixedStep = false;
+}
 
 }  // namespace Engine

@@ -20,7 +20,8 @@ void Transform::UpdateWorld() const {
         parentTransform->UpdateWorld();
         worldRot = parentTransform->worldRot * localRot;
         worldScl = Vector3::Scale(parentTransform->worldScl, localScl);
-        worldPos = parentTransform->worldPos + parentTransform->worldRot * Vector3::Scale(parentTransform->worldScl, localPos);
+        worldPos = parentTransform->worldPos +
+                   parentTransform->worldRot * Vector3::Scale(parentTransform->worldScl, localPos);
     } else {
         worldPos = localPos;
         worldRot = localRot;
@@ -120,8 +121,12 @@ void Transform::SetSiblingIndex(int index) {
     sib.insert(sib.begin() + index, this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
+void Transform::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 Transform* Transform::Find(std::string_view path) const {
     const Transform* cur = this;

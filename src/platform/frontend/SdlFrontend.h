@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/App.h"
+#include "platform/frontend/Frontend.h"
 #include "platform/input/Input.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/RenderFrame.h"
@@ -20,7 +20,7 @@ namespace Engine {
 
 class ImguiOverlay;
 
-class SdlFrontend : public Aisles::Frontend {
+class SdlFrontend : public Frontend {
 public:
     SdlFrontend();
     ~SdlFrontend() override;

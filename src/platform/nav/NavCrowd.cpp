@@ -13,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/nav/NavGeometry.h"
 #include "platform/nav/NavMesh.h"
+#include "platform/nav/NavMeshDetour.h"
 
 namespace Engine {
 
@@ -93,13 +94,13 @@ struct NavCrowd::Impl {
         if (!mesh.IsBuilt()) return;
         const NavSettings& s = mesh.Settings();
         crowd = dtAllocCrowd();
-        if (!crowd || !crowd->init(s.maxAgents, s.maxAgentRadius, mesh.DetourMesh())) {
+        if (!crowd || !crowd->init(s.maxAgents, s.maxAgentRadius, NavMeshDetour::Mesh(mesh))) {
             Log::Error("navigation: could not create the crowd");
             dtFreeCrowd(crowd);
             crowd = nullptr;
             return;
         }
-        *crowd->getEditableFilter(0) = *mesh.WalkFilter();
+        *crowd->getEditableFilter(0) = *NavMeshDetour::WalkFilter(mesh);
         // Avoidance presets from cheap to thorough: adaptive sampling divisions, rings, depth.
         const unsigned char presets[4][3] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
         for (int i = 0; i < 4; ++i) {
@@ -161,7 +162,8 @@ struct NavCrowd::Impl {
             return false;
         float c[3], n[3];
         NavGeometry::ToFloats(point, c);
-        if (dtStatusFailed(mesh.DetourQuery()->findNearestPoly(c, halfExtents, mesh.WalkFilter(), ref, n)) ||
+        if (dtStatusFailed(NavMeshDetour::Query(mesh)->findNearestPoly(
+                c, halfExtents, NavMeshDetour::WalkFilter(mesh), ref, n)) ||
             !*ref)
             return false;
         *out = NavGeometry::FromFloats(n);
@@ -213,9 +215,9 @@ struct NavCrowd::Impl {
         dtPolyRef refs[kMaxStraightPath];
         int n = 0;
         const dtPathCorridor& c = ag->corridor;
-        if (dtStatusFailed(mesh.DetourQuery()->findStraightPath(ag->npos, c.getTarget(), c.getPath(),
-                                                                c.getPathCount(), straight, flags, refs, &n,
-                                                                kMaxStraightPath)) ||
+        if (dtStatusFailed(NavMeshDetour::Query(mesh)->findStraightPath(ag->npos, c.getTarget(), c.getPath(),
+                                                                        c.getPathCount(), straight, flags,
+                                                                        refs, &n, kMaxStraightPath)) ||
             n == 0)
             return dtVdist(ag->npos, c.getTarget());
         float d = dtVdist(ag->npos, straight);
@@ -243,8 +245,8 @@ struct NavCrowd::Impl {
     // Tiles were rebuilt: polygon references into them are gone. Put agents back on the mesh and
     // re-plan paths that ran through the change or stopped short of their goal.
     void OnMeshChanged() {
-        const dtNavMesh* nav = mesh.DetourMesh();
-        dtNavMeshQuery* query = mesh.DetourQuery();
+        const dtNavMesh* nav = NavMeshDetour::Mesh(mesh);
+        dtNavMeshQuery* query = NavMeshDetour::Query(mesh);
         for (Agent& a : agents) {
             if (!a.used || a.crowdIndex < 0) continue;
             dtCrowdAgent* ag = Crowd(a);
@@ -270,11 +272,11 @@ struct NavCrowd::Impl {
             }
             if (a.goal != Goal::Moving || ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
             const bool pending = IsPendingState(ag->targetState);
-            const bool replan =
-                (lost && pending) || ag->targetState == DT_CROWDAGENT_TARGET_FAILED ||
-                (!pending &&
-                 (!nav->isValidPolyRef(ag->targetRef) || ag->corridor.getLastPoly() != ag->targetRef ||
-                  !ag->corridor.isValid(ag->corridor.getPathCount(), query, mesh.WalkFilter())));
+            const bool replan = (lost && pending) || ag->targetState == DT_CROWDAGENT_TARGET_FAILED ||
+                                (!pending && (!nav->isValidPolyRef(ag->targetRef) ||
+                                              ag->corridor.getLastPoly() != ag->targetRef ||
+                                              !ag->corridor.isValid(ag->corridor.getPathCount(), query,
+                                                                    NavMeshDetour::WalkFilter(mesh))));
             if (replan) Request(a);
         }
     }
@@ -541,7 +543,9 @@ bool NavCrowd::Move(NavAgentId id, Vector3 delta) {
     for (int i = 0; i < steps; ++i) {
         float target[3];
         NavGeometry::ToFloats(NavGeometry::FromFloats(ag->npos) + step, target);
-        if (!ag->corridor.movePosition(target, impl->mesh.DetourQuery(), impl->mesh.WalkFilter())) break;
+        if (!ag->corridor.movePosition(target, NavMeshDetour::Query(impl->mesh),
+                                       NavMeshDetour::WalkFilter(impl->mesh)))
+            break;
         dtVcopy(ag->npos, ag->corridor.getPos());
     }
     if (a->control == NavAgentControl::Direct) {

@@ -10,6 +10,7 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -17,6 +18,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/nav/NavGeometry.h"
+#include "platform/nav/NavMeshDetour.h"
 
 namespace Engine {
 
@@ -807,14 +809,53 @@ int NavMesh::PolygonCount() const {
     return n;
 }
 
-dtNavMesh* NavMesh::DetourMesh() const {
-    return impl->nav;
+bool NavMesh::FindCorners(Vector3 start, Vector3 end, Vector3 startExtent, Vector3 endExtent,
+                          std::vector<Vector3>& corners) const {
+    corners.clear();
+    dtNavMeshQuery* query = impl->query;
+    const dtQueryFilter* filter = &impl->walkFilter;
+    if (!query) return false;
+    const float near[3] = {startExtent.x, startExtent.y, startExtent.z};
+    const float far[3] = {endExtent.x, endExtent.y, endExtent.z};
+    const float from[3] = {start.x, start.y, start.z};
+    const float to[3] = {end.x, end.y, end.z};
+    dtPolyRef startRef = 0;
+    dtPolyRef endRef = 0;
+    float startPoint[3];
+    float endPoint[3];
+    if (dtStatusFailed(query->findNearestPoly(from, near, filter, &startRef, startPoint)) || !startRef)
+        return false;
+    if (dtStatusFailed(query->findNearestPoly(to, far, filter, &endRef, endPoint)) || !endRef) return false;
+
+    std::array<dtPolyRef, kMaxPathPolygons> polys{};
+    int polyCount = 0;
+    if (dtStatusFailed(query->findPath(startRef, endRef, startPoint, endPoint, filter, polys.data(),
+                                       &polyCount, kMaxPathPolygons)) ||
+        polyCount == 0)
+        return false;
+    // A partial path ends on the polygon nearest the target: walk to the point nearest it there.
+    if (polys[polyCount - 1] != endRef)
+        query->closestPointOnPoly(polys[polyCount - 1], endPoint, endPoint, nullptr);
+
+    std::array<float, kMaxPathCorners * 3> straight{};
+    int cornerCount = 0;
+    if (dtStatusFailed(query->findStraightPath(startPoint, endPoint, polys.data(), polyCount, straight.data(),
+                                               nullptr, nullptr, &cornerCount, kMaxPathCorners)) ||
+        cornerCount == 0)
+        return false;
+    for (int i = 0; i < cornerCount; ++i)
+        corners.push_back({straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]});
+    return true;
 }
-dtNavMeshQuery* NavMesh::DetourQuery() const {
-    return impl->query;
+
+dtNavMesh* NavMeshDetour::Mesh(const NavMesh& mesh) {
+    return mesh.impl->nav;
 }
-const dtQueryFilter* NavMesh::WalkFilter() const {
-    return &impl->walkFilter;
+dtNavMeshQuery* NavMeshDetour::Query(const NavMesh& mesh) {
+    return mesh.impl->query;
+}
+const dtQueryFilter* NavMeshDetour::WalkFilter(const NavMesh& mesh) {
+    return &mesh.impl->walkFilter;
 }
 
 }  // namespace Engine

@@ -6,14 +6,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/nav/NavMeshBuildInput.h"
 #include "platform/nav/NavTypes.h"
-
-class dtNavMesh;
-class dtNavMeshQuery;
-class dtQueryFilter;
 
 namespace Engine {
 
@@ -63,12 +60,18 @@ public:
     int TileCount() const;
     int PolygonCount() const;
 
-    // For the crowd: the Detour objects behind this mesh (null when not built).
-    dtNavMesh* DetourMesh() const;
-    dtNavMeshQuery* DetourQuery() const;
-    const dtQueryFilter* WalkFilter() const;
+    // The corners of a walkable path from `start` to `end`, for a walker that steers itself. Each
+    // end is first put on the nearest polygon within its search half extents; a target out of reach
+    // gives the path to the point nearest it on the last polygon reached. The first corner is the
+    // start on the mesh. At most kMaxPathPolygons polygons and kMaxPathCorners corners. False,
+    // with `corners` empty, when there is no mesh or either end has no polygon in reach.
+    static constexpr int kMaxPathPolygons = 256;
+    static constexpr int kMaxPathCorners = 64;
+    bool FindCorners(Vector3 start, Vector3 end, Vector3 startExtent, Vector3 endExtent,
+                     std::vector<Vector3>& corners) const;
 
 private:
+    friend struct NavMeshDetour;  // the crowd's way to Detour's objects (NavMeshDetour.h)
     struct Impl;
     std::unique_ptr<Impl> impl;
 };

@@ -2,7 +2,9 @@
 
 namespace Engine::Tweening {
 namespace {
-TweenManager& M() { return TweenManager::Instance(); }
+TweenManager& M() {
+    return TweenManager::Instance();
+}
 
 Tween Bind(Tween tw, Transform* t) {
     Ref<Transform> ref(t);
@@ -27,28 +29,36 @@ Tween DOMove(Transform* t, Vector3 end, float duration) {
     return Bind(M().To(Get(t, &Transform::position), Set(t, &Transform::SetPosition), end, duration), t);
 }
 Tween DOLocalMove(Transform* t, Vector3 end, float duration) {
-    return Bind(M().To(Get(t, &Transform::localPosition), Set(t, &Transform::SetLocalPosition), end, duration), t);
+    return Bind(
+        M().To(Get(t, &Transform::localPosition), Set(t, &Transform::SetLocalPosition), end, duration), t);
 }
 Tween DOJump(Transform* t, Vector3 end, float power, int jumps, float duration) {
-    return Bind(M().Jump(Get(t, &Transform::position), Set(t, &Transform::SetPosition), end, power, jumps, duration), t);
+    return Bind(
+        M().Jump(Get(t, &Transform::position), Set(t, &Transform::SetPosition), end, power, jumps, duration),
+        t);
 }
 Tween DOLocalJump(Transform* t, Vector3 end, float power, int jumps, float duration) {
-    return Bind(M().Jump(Get(t, &Transform::localPosition), Set(t, &Transform::SetLocalPosition), end, power, jumps,
-                         duration),
+    return Bind(M().Jump(Get(t, &Transform::localPosition), Set(t, &Transform::SetLocalPosition), end, power,
+                         jumps, duration),
                 t);
 }
 Tween DOLocalPath(Transform* t, std::span<const Vector3> waypoints, float duration) {
-    return Bind(M().Path(Get(t, &Transform::localPosition), Set(t, &Transform::SetLocalPosition), waypoints, duration), t);
+    return Bind(M().Path(Get(t, &Transform::localPosition), Set(t, &Transform::SetLocalPosition), waypoints,
+                         duration),
+                t);
 }
 Tween DOPath(Transform* t, std::span<const Vector3> waypoints, float duration) {
-    return Bind(M().Path(Get(t, &Transform::position), Set(t, &Transform::SetPosition), waypoints, duration), t);
+    return Bind(M().Path(Get(t, &Transform::position), Set(t, &Transform::SetPosition), waypoints, duration),
+                t);
 }
 Tween DORotate(Transform* t, Vector3 endEuler, float duration) {
-    return Bind(M().RotateEuler(Get(t, &Transform::eulerAngles), Set(t, &Transform::SetEulerAngles), endEuler, duration), t);
+    return Bind(M().RotateEuler(Get(t, &Transform::eulerAngles), Set(t, &Transform::SetEulerAngles), endEuler,
+                                duration),
+                t);
 }
 Tween DOLocalRotate(Transform* t, Vector3 endEuler, float duration) {
-    return Bind(M().RotateEuler(Get(t, &Transform::localEulerAngles), Set(t, &Transform::SetLocalEulerAngles), endEuler,
-                                duration),
+    return Bind(M().RotateEuler(Get(t, &Transform::localEulerAngles), Set(t, &Transform::SetLocalEulerAngles),
+                                endEuler, duration),
                 t);
 }
 Tween DORotateQuaternion(Transform* t, Quaternion end, float duration) {
@@ -63,9 +73,10 @@ Tween DORotateQuaternion(Transform* t, Quaternion end, float duration) {
 Tween DOScale(Transform* t, Vector3 end, float duration) {
     return Bind(M().To(Get(t, &Transform::localScale), Set(t, &Transform::SetLocalScale), end, duration), t);
 }
-Tween DOShakePosition(Transform* t, float duration, Vector3 strength, int vibrato, float randomness, bool fadeOut) {
-    return Bind(M().Shake(Get(t, &Transform::localPosition), Set(t, &Transform::SetLocalPosition), duration, strength,
-                          vibrato, randomness, fadeOut),
+Tween DOShakePosition(Transform* t, float duration, Vector3 strength, int vibrato, float randomness,
+                      bool fadeOut) {
+    return Bind(M().Shake(Get(t, &Transform::localPosition), Set(t, &Transform::SetLocalPosition), duration,
+                          strength, vibrato, randomness, fadeOut),
                 t);
 }
 

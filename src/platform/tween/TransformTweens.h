@@ -17,7 +17,9 @@ Tween DORotate(Transform* t, Vector3 endEuler, float duration);
 Tween DOLocalRotate(Transform* t, Vector3 endEuler, float duration);
 Tween DORotateQuaternion(Transform* t, Quaternion end, float duration);
 Tween DOScale(Transform* t, Vector3 end, float duration);
-inline Tween DOScale(Transform* t, float end, float duration) { return DOScale(t, Vector3{end, end, end}, duration); }
+inline Tween DOScale(Transform* t, float end, float duration) {
+    return DOScale(t, Vector3{end, end, end}, duration);
+}
 Tween DOShakePosition(Transform* t, float duration, Vector3 strength, int vibrato = 10, float randomness = 90,
                       bool fadeOut = true);
 inline Tween DOShakePosition(Transform* t, float duration, float strength, int vibrato = 10,
@@ -26,6 +28,8 @@ inline Tween DOShakePosition(Transform* t, float duration, float strength, int v
 }
 
 // Kills every tween on the transform without completing them.
-inline int DOKill(Transform* t) { return TweenManager::Instance().Kill(t); }
+inline int DOKill(Transform* t) {
+    return TweenManager::Instance().Kill(t);
+}
 
 }  // namespace Engine::Tweening

@@ -1,11 +1,8 @@
 #pragma once
-// Sprites without asset files: a small atlas of pictures painted at start from shapes (circles,
-// rings, rounded rectangles, a coin, a star, a pointing hand, an arrow, emoji faces, a lock, a
-// shopping cart, a box, on/off switches, a gear, setting icons). The atlas is one RGBA picture;
-// the front end uploads it and tells the atlas its texture, and images draw their sprite's part of
-// it. The game paints further pictures (product icons) into free cells with Add; each addition
-// bumps the revision, and the front end uploads the picture again when the revision it holds is old.
-#include <array>
+// Sprites without asset files: one RGBA atlas picture whose cells are painted from shapes at run
+// time. The front end uploads it and tells the atlas its texture, and images draw their sprite's
+// part of it. The game paints its pictures into free cells with Add; each addition bumps the
+// revision, and the front end uploads the picture again when the revision it holds is old.
 #include <deque>
 #include <functional>
 #include <string>
@@ -27,41 +24,12 @@ struct Sprite {
     Vector2 size;     // native size in pixels
 };
 
-// The names of the generated sprites.
-namespace SpriteNames {
-inline constexpr std::string_view Circle = "circle";
-inline constexpr std::string_view Ring = "ring";
-inline constexpr std::string_view RoundedRect = "rounded";
-inline constexpr std::string_view Coin = "coin";
-inline constexpr std::string_view Star = "star";
-inline constexpr std::string_view Hand = "hand";
-inline constexpr std::string_view Arrow = "arrow";
-inline constexpr std::string_view EmojiHappy = "emoji_happy";
-inline constexpr std::string_view EmojiNeutral = "emoji_neutral";
-inline constexpr std::string_view EmojiAngry = "emoji_angry";
-inline constexpr std::string_view EmojiLove = "emoji_love";
-inline constexpr std::string_view Lock = "lock";
-inline constexpr std::string_view Cart = "cart";
-inline constexpr std::string_view Box = "box";
-inline constexpr std::string_view EmojiCash = "emoji_cash";      // a face holding out a coin: waiting to pay
-inline constexpr std::string_view EmojiStolen = "emoji_stolen";  // a masked face: a thief with money
-inline constexpr std::string_view SwitchOn = "switch_on";
-inline constexpr std::string_view SwitchOff = "switch_off";
-inline constexpr std::string_view Gear = "gear";
-inline constexpr std::string_view Speaker = "speaker";
-inline constexpr std::string_view Note = "note";
-inline constexpr std::string_view Phone = "phone";
-inline constexpr std::array<std::string_view, 22> All = {
-    Circle,     Ring,      Coin, Star,    Hand, Arrow,       EmojiHappy, EmojiNeutral,
-    EmojiAngry, EmojiLove, Lock, Cart,    Box,  RoundedRect, EmojiCash,  EmojiStolen,
-    SwitchOn,   SwitchOff, Gear, Speaker, Note, Phone};
-}  // namespace SpriteNames
-
 // Drawing into one cell: a design space of 128 x 128 units, y pointing down. Shapes are signed
 // distances (negative inside); layers blend over what is already painted, with smooth edges.
 class SpriteCanvas {
 public:
     using Shape = std::function<float(Vector2)>;
+    using Paint = std::function<Color(Vector2)>;
     static Shape Circle(Vector2 centre, float radius);
     static Shape Ellipse(Vector2 centre, Vector2 radii);
     // A box of half size `half` with corners rounded by `radius`.
@@ -72,6 +40,8 @@ public:
     static Shape Intersect(Shape a, Shape b);
     static Shape Grow(Shape s, float by);
 
+    // Blends `paint` over the cell inside `shape`, smoothly at its edge, at `opacity`.
+    void Layer(const Shape& shape, const Paint& paint, float opacity = 1.0f);
     void Fill(const Shape& shape, Color color);
     // A vertical gradient from `top` at y0 to `bottom` at y1.
     void Fill(const Shape& shape, Color top, Color bottom, float y0 = 0, float y1 = 128);
@@ -92,7 +62,7 @@ public:
     static constexpr int Columns = 8;
     static constexpr int Rows = 8;
 
-    // The generated atlas, painted on first use.
+    // The shared atlas, empty until the game adds its pictures.
     static SpriteAtlas& Default();
 
     const Render::Image& image() const { return picture; }

@@ -1,5 +1,7 @@
 #include "state/map/MapKinds.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <memory>
 
 #include "platform/core/Log.h"
@@ -124,3 +126,25 @@ void BuildInto(const MapDefinition& map, BuildContext& ctx) {
 }
 
 }  // namespace Maps
+
+namespace {
+
+uint64_t Fnv1a64(const std::string& text, uint64_t basis) {
+    uint64_t h = basis;
+    for (unsigned char c : text) {
+        h ^= c;
+        h *= 0x100000001b3ULL;
+    }
+    return h;
+}
+
+}  // namespace
+
+std::string DerivedStationId(const std::string& entryId, const std::string& role) {
+    std::string text = entryId + "/" + role;
+    char out[33];
+    std::snprintf(out, sizeof out, "%016llx%016llx",
+                  static_cast<unsigned long long>(Fnv1a64(text, 0xcbf29ce484222325ULL)),
+                  static_cast<unsigned long long>(Fnv1a64(text, 0x84222325cbf29ce4ULL)));
+    return out;
+}

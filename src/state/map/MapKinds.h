@@ -67,3 +67,8 @@ void ValidateMap(const MapDefinition& map);
 void BuildMap(const MapDefinition& map);
 
 }  // namespace Maps
+
+// The save identity of a station's container other than the one that uses the entry's own id:
+// derived from the entry's id and the container's role ("input0", "input1", ...), so it is stable
+// as long as the entry's id is. 32 lowercase hexadecimal digits.
+std::string DerivedStationId(const std::string& entryId, const std::string& role);

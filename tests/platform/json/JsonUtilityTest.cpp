@@ -1,6 +1,7 @@
 // Saved forms of records: exact text out, and untrusted text in.
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ringbuffer_sink.h>
+#include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <bit>

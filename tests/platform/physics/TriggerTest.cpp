@@ -125,7 +125,9 @@ struct LeaveCase {
     Leave how;
     bool canReturn;
 };
-void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LeaveCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class TriggerLeave : public Triggers, public ::testing::WithParamInterface<LeaveCase> {};
 }  // namespace
 
@@ -341,7 +343,9 @@ struct ShapeCase {
     float probeRadius;
     bool overlaps;
 };
-void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class RotatedScaledBox : public Triggers, public ::testing::WithParamInterface<ShapeCase> {};
 }  // namespace
 
@@ -393,7 +397,9 @@ struct CapsuleCase {
     Vector3 scale;
     bool overlaps;
 };
-void PrintTo(const CapsuleCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CapsuleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class CapsuleVsBox : public Triggers, public ::testing::WithParamInterface<CapsuleCase> {};
 }  // namespace
 

@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "platform/render/DemoFrame.h"
+#include "app/DemoFrame.h"
 #include "platform/render/FontSet.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/WindowEvent.h"

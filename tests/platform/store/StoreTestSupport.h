@@ -2,6 +2,7 @@
 // Temporary save folders and raw looks at the store file, as another program would see it.
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ringbuffer_sink.h>
+#include <spdlog/spdlog.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 

@@ -138,33 +138,24 @@ TEST_F(UIRendererTest, NestedCanvasOverridingSortingDrawsAsItsOwnLayer) {
 }
 
 TEST_F(UIRendererTest, SpritesReferenceTheAtlasAndKeepTheirAspect) {
-    const SpriteAtlas& atlas = SpriteAtlas::Default();
-    for (std::string_view name : SpriteNames::All) {
-        const Sprite* s = atlas.Find(name);
-        ASSERT_NE(s, nullptr) << name;
-        // Every sprite paints something in its own cell and leaves the cell's rim clear.
-        const Render::Image& img = atlas.image();
-        int x0 = static_cast<int>(s->uv.x * img.width), y0 = static_cast<int>(s->uv.y * img.height);
-        int painted = 0, rim = 0;
-        for (int y = 0; y < SpriteAtlas::CellSize; ++y)
-            for (int x = 0; x < SpriteAtlas::CellSize; ++x) {
-                bool opaque = img.At(x0 + x, y0 + y)[3] > 128;
-                painted += opaque;
-                if (x == 0 || y == 0 || x == SpriteAtlas::CellSize - 1 || y == SpriteAtlas::CellSize - 1)
-                    rim += opaque;
-            }
-        EXPECT_GT(painted, 1000) << name;
-        EXPECT_EQ(rim, 0) << name;
-    }
+    SpriteAtlas& atlas = SpriteAtlas::Default();
+    const int before = atlas.revision();
+    const Sprite* square = atlas.Add("test_square", [](SpriteCanvas& c) {
+        c.Fill(SpriteCanvas::Box({64, 64}, {50, 50}), Color::white());
+    });
+    ASSERT_NE(square, nullptr);
+    EXPECT_NE(atlas.revision(), before) << "the front end uploads the picture again";
+    EXPECT_EQ(atlas.Add("test_square", {}), square) << "a name is painted once";
+    EXPECT_EQ(atlas.Find("test_square"), square);
     EXPECT_EQ(atlas.Find("no such sprite"), nullptr);
 
     Canvas* canvas = MakeCanvas();
     Image* icon = MakeImage(canvas->transform(), "Icon", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {300, 100}});
-    icon->SetSprite(atlas.Find(SpriteNames::Coin));
+    icon->SetSprite(square);
     icon->preserveAspect = true;
     Build();
     ASSERT_EQ(frame.ui.size(), 1u);
-    EXPECT_EQ(frame.ui[0].uv, atlas.Find(SpriteNames::Coin)->uv);
+    EXPECT_EQ(frame.ui[0].uv, square->uv);
     EXPECT_EQ(frame.ui[0].rect, (Rect{100, 0, 100, 100})) << "square sprite centred in a wide box";
     icon->SetNativeSize();
     EXPECT_EQ(icon->rectTransform()->size(), (Vector2{128, 128}));

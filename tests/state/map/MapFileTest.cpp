@@ -38,20 +38,21 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         MapKinds::Clear();
-        MapKinds::Register({"Shelf",
-                            [](const MapEntry&, const Fields& p) {
-                                p.AllowOnly({"capacity", "next"});
-                                p.Int("capacity", 1, 99);
-                            },
-                            [](const MapEntry& e, const Fields& p, Engine::GameObject& go, BuildContext& ctx) {
-                                auto* m = go.AddComponent<Marker>();
-                                m->capacity = p.Int("capacity", 1, 99);
-                                if (p.Has("next")) {
-                                    std::string next = p.String("next");
-                                    ctx.links.push_back([m, next, &e, &ctx] { m->next = ctx.Object(next, e, "next"); });
-                                }
-                            },
-                            true});
+        MapKinds::Register(
+            {"Shelf",
+             [](const MapEntry&, const Fields& p) {
+                 p.AllowOnly({"capacity", "next"});
+                 p.Int("capacity", 1, 99);
+             },
+             [](const MapEntry& e, const Fields& p, Engine::GameObject& go, BuildContext& ctx) {
+                 auto* m = go.AddComponent<Marker>();
+                 m->capacity = p.Int("capacity", 1, 99);
+                 if (p.Has("next")) {
+                     std::string next = p.String("next");
+                     ctx.links.push_back([m, next, &e, &ctx] { m->next = ctx.Object(next, e, "next"); });
+                 }
+             },
+             true});
         MapKinds::Register({"Zone", nullptr, nullptr, true});
     }
     void TearDown() override {
@@ -91,13 +92,20 @@ TEST_F(MapFileTest, EveryKindOfErrorNamesTheFileTheEntryAndTheProblem) {
         {Replace(kGood, R"("format": 1)", R"("format": 2)"), "format"},
         {Replace(kGood, R"("floor": {"min": [-10, -15], "max": [10, 15]},)", ""), "floor: is missing"},
         {Replace(kGood, R"("max": [10, 15])", R"("max": [-9.5, 15])"), "floor: max"},
-        {Replace(kGood, R"("position": [0, 0, 0])", R"("position": [50, 0, 0])"), "player: position: must be on the floor"},
-        {Replace(kGood, R"("name": "zone_a")", R"("name": "shelf_a")"), "entries[1] \"shelf_a\": name: is used"},
-        {Replace(kGood, R"("fedcba9876543210fedcba9876543210")", R"("0123456789abcdef0123456789abcdef")"), "entries[1] \"zone_a\": id: is used"},
-        {Replace(kGood, R"("fedcba9876543210fedcba9876543210")", R"("FEDCBA9876543210FEDCBA9876543210")"), "id: must be 32 lowercase"},
-        {Replace(kGood, R"("position": [2, 0, 3])", R"("position": [2, 0])"), "\"shelf_a\": position: must be [x, y, z]"},
-        {Replace(kGood, R"("lockedBy": "zone_a")", R"("lockedBy": "zone_b")"), "\"desk\": lockedBy: no entry is named \"zone_b\""},
-        {Replace(kGood, R"("yaw": 90,)", R"("yaw": 90, "colour": 1,)"), "\"shelf_a\": colour: is not a known field"},
+        {Replace(kGood, R"("position": [0, 0, 0])", R"("position": [50, 0, 0])"),
+         "player: position: must be on the floor"},
+        {Replace(kGood, R"("name": "zone_a")", R"("name": "shelf_a")"),
+         "entries[1] \"shelf_a\": name: is used"},
+        {Replace(kGood, R"("fedcba9876543210fedcba9876543210")", R"("0123456789abcdef0123456789abcdef")"),
+         "entries[1] \"zone_a\": id: is used"},
+        {Replace(kGood, R"("fedcba9876543210fedcba9876543210")", R"("FEDCBA9876543210FEDCBA9876543210")"),
+         "id: must be 32 lowercase"},
+        {Replace(kGood, R"("position": [2, 0, 3])", R"("position": [2, 0])"),
+         "\"shelf_a\": position: must be [x, y, z]"},
+        {Replace(kGood, R"("lockedBy": "zone_a")", R"("lockedBy": "zone_b")"),
+         "\"desk\": lockedBy: no entry is named \"zone_b\""},
+        {Replace(kGood, R"("yaw": 90,)", R"("yaw": 90, "colour": 1,)"),
+         "\"shelf_a\": colour: is not a known field"},
     };
     for (const Case& c : cases) {
         try {
@@ -116,10 +124,13 @@ TEST_F(MapFileTest, KindErrorsStopTheBuildBeforeAnythingIsLeftBehind) {
         std::string text;
         std::string mentions;
     } cases[] = {
-        {Replace(kGood, R"("kind": "Zone")", R"("kind": "Zoen")"), "\"zone_a\": kind: \"Zoen\" is not a kind of station"},
-        {Replace(kGood, R"("capacity": 6,)", R"("capacity": 600,)"), "\"shelf_a\": params: capacity: must be a whole number from 1 to 99"},
+        {Replace(kGood, R"("kind": "Zone")", R"("kind": "Zoen")"),
+         "\"zone_a\": kind: \"Zoen\" is not a kind of station"},
+        {Replace(kGood, R"("capacity": 6,)", R"("capacity": 600,)"),
+         "\"shelf_a\": params: capacity: must be a whole number from 1 to 99"},
         {Replace(kGood, R"( "id": "fedcba9876543210fedcba9876543210",)", ""), "\"zone_a\": id: is missing"},
-        {Replace(kGood, R"("next": "zone_a")", R"("next": "nowhere")"), "\"shelf_a\": params.next: no entry is named \"nowhere\""},
+        {Replace(kGood, R"("next": "zone_a")", R"("next": "nowhere")"),
+         "\"shelf_a\": params.next: no entry is named \"nowhere\""},
     };
     for (const Case& c : cases) {
         MapDefinition def = ParseMap(c.text, "map0.json");

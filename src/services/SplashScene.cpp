@@ -1,5 +1,0 @@
-#include "services/SplashScene.h"
-
-#include "state/GameManager.h"
-
-void SplashScene::Start() { GameManager::Ins()->LoadMap(GameManager::Ins()->CurrentMapIndex()); }
