@@ -23,7 +23,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "state/ItemData.h"
-#include "ui/BaseGUI.h"
+#include "ui/framework/BaseGUI.h"
 
 namespace Engine::UI {
 struct Sprite;

@@ -10,9 +10,10 @@
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/SpriteAtlas.h"
 #include "progression/UpgradeGUI.h"
-#include "ui/GUIAnim.h"
-#include "ui/GuiName.h"
-#include "ui/UIBuild.h"
+#include "ui/framework/GUIAnim.h"
+#include "ui/framework/GameSprites.h"
+#include "ui/framework/GuiName.h"
+#include "ui/framework/UIBuild.h"
 
 using Engine::Color;
 using Engine::Vector2;
@@ -139,7 +140,7 @@ void BuildRow(Engine::GameObject& root) {
     UI::RectTransform* badge = UIBuild::Rect("Badge", row->transform(), {0, 0.5f}, {16, 0}, {118, 118});
     UIBuild::AddImage(badge, Color::white(), UI::ImageShape::Circle)->raycastTarget = false;
     UI::RectTransform* icon = UIBuild::Rect("Icon", badge->transform(), {0.5f, 0.5f}, {}, {96, 96});
-    item->iconImage = UIBuild::AddSprite(icon, UI::SpriteNames::Star);
+    item->iconImage = UIBuild::AddSprite(icon, SpriteNames::Star);
 
     // Names and levels of any length fit the room left of the buttons.
     UI::RectTransform* owner = UIBuild::Rect("Owner", row->transform(), {0, 0.5f}, {148, 30}, {262, 40});
@@ -155,7 +156,7 @@ void BuildRow(Engine::GameObject& root) {
 
     UI::Button* coin = BuyButton(row, "CoinButton", Color::Hex(0x3FB950));
     UI::RectTransform* coinIcon = UIBuild::Rect("Coin", coin->transform(), {0, 0.5f}, {8, 0}, {62, 62});
-    UIBuild::AddSprite(coinIcon, UI::SpriteNames::Coin)->raycastTarget = false;
+    UIBuild::AddSprite(coinIcon, SpriteNames::Coin)->raycastTarget = false;
     item->coinUpgradeButton = coin;
     UI::Button* ads = BuyButton(row, "AdsButton", Color::Hex(0x8E5CF6));
     UI::RectTransform* adBadge = UIBuild::Rect("Badge", ads->transform(), {0, 0.5f}, {10, 0}, {62, 40});
@@ -176,7 +177,7 @@ void BuildRow(Engine::GameObject& root) {
     UI::RectTransform* locked = UIBuild::Stretch("Locked", row->transform());
     UIBuild::AddImage(locked, Color(0.11f, 0.14f, 0.24f, 0.55f), UI::ImageShape::RoundedRectangle, 30);
     UI::RectTransform* lockIcon = UIBuild::Rect("Lock", locked->transform(), {1, 0.5f}, {-70, 12}, {76, 76});
-    UIBuild::AddSprite(lockIcon, UI::SpriteNames::Lock)->raycastTarget = false;
+    UIBuild::AddSprite(lockIcon, SpriteNames::Lock)->raycastTarget = false;
     UI::RectTransform* hint = UIBuild::Rect("Hint", locked->transform(), {1, 0.5f}, {-16, -48}, {250, 30});
     UI::Text* hintText = UIBuild::AddText(hint, "Grow the mart to find it", 20, Color::white(), 2);
     hintText->alignment = UI::TextAnchor::MiddleRight;
@@ -230,7 +231,7 @@ void BuildScreen(Engine::GameObject& root) {
     UI::RectTransform* foot = UIBuild::Rect("Foot", header->transform(), {0.5f, 0}, {}, {660, 56});
     UIBuild::AddImage(foot, Color::Hex(0x3FB950))->raycastTarget = false;
     UI::RectTransform* arrow = UIBuild::Rect("Arrow", header->transform(), {0.5f, 0.5f}, {-205, 0}, {76, 76});
-    UIBuild::AddSprite(arrow, UI::SpriteNames::Arrow)->raycastTarget = false;
+    UIBuild::AddSprite(arrow, SpriteNames::Arrow)->raycastTarget = false;
     UI::RectTransform* title = UIBuild::Rect("Title", header->transform(), {0.5f, 0.5f}, {10, 0}, {330, 90});
     UIBuild::AddText(title, "Upgrades", 60, Color::white(), 4);
 

@@ -10,8 +10,8 @@
 #include "foundation/ServiceLocator.h"
 #include "platform/core/Runtime.h"
 #include "platform/tween/TweenManager.h"
-#include "state/MartManager.h"
 #include "stations/ManufacturingMachine.h"
+#include "stations/MartManager.h"
 
 namespace {
 
