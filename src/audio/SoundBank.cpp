@@ -18,6 +18,41 @@ namespace {
 constexpr float kEffectPeak = 0.5f;
 constexpr float kMusicPeak = 0.35f;
 
+// Each effect's length: the bank gives a clip's length before it makes the samples.
+float EffectSeconds(Sound s) {
+    switch (s) {
+        case Sound::ProductPickUp:
+            return 0.16f;
+        case Sound::ProductPutDown:
+            return 0.16f;
+        case Sound::MoneyPickUp0:
+        case Sound::MoneyPickUp1:
+        case Sound::MoneyPickUp2:
+        case Sound::MoneyPickUp3:
+            return 0.36f;
+        case Sound::ZoneBought:
+            return 0.96f;
+        case Sound::Sale:
+            return 0.95f;
+        case Sound::CarArrive:
+            return 1.0f;
+        case Sound::CarLeave:
+            return 1.05f;
+        case Sound::Upgrade:
+            return 1.16f;
+        case Sound::ButtonClick:
+            return 0.035f;
+        case Sound::Warning:
+            return 0.4f;
+        case Sound::ThiefAlarm:
+            return 0.72f;
+        case Sound::ThiefCaught:
+            return 1.05f;
+        default:
+            return 0.0f;
+    }
+}
+
 Note Pluck(float start, float freq, float decay, float duration) {
     Note n;
     n.start = start;
@@ -37,7 +72,7 @@ void SetPartials(Note& n, std::initializer_list<Partial> partials) {
 }
 
 std::vector<float> ProductPickUp() {
-    auto buf = Synth::Silence(0.16f);
+    auto buf = Synth::Silence(EffectSeconds(Sound::ProductPickUp));
     Note n = Pluck(0.0f, 660.0f, 0.05f, 0.16f);
     n.glideTo = 990.0f;
     n.glideTime = 0.05f;
@@ -51,7 +86,7 @@ std::vector<float> ProductPickUp() {
 }
 
 std::vector<float> ProductPutDown() {
-    auto buf = Synth::Silence(0.16f);
+    auto buf = Synth::Silence(EffectSeconds(Sound::ProductPutDown));
     Note n = Pluck(0.0f, 520.0f, 0.045f, 0.16f);
     n.glideTo = 360.0f;
     n.glideTime = 0.06f;
@@ -70,7 +105,7 @@ std::vector<float> ProductPutDown() {
 std::vector<float> MoneyPickUp(int variant) {
     static constexpr float kPairs[SoundBank::kMoneyVariants][2] = {
         {988.0f, 1319.0f}, {1047.0f, 1568.0f}, {880.0f, 1175.0f}, {1175.0f, 1480.0f}};
-    auto buf = Synth::Silence(0.36f);
+    auto buf = Synth::Silence(EffectSeconds(Sound::MoneyPickUp0));
     for (int k = 0; k < 2; ++k) {
         Note n = k == 0 ? Pluck(0.0f, kPairs[variant][0], 0.04f, 0.07f)
                         : Pluck(0.055f, kPairs[variant][1], 0.12f, 0.30f);
@@ -85,7 +120,7 @@ std::vector<float> MoneyPickUp(int variant) {
 
 std::vector<float> ZoneBought() {
     static constexpr int kNotes[] = {72, 76, 79, 84, 88};
-    auto buf = Synth::Silence(0.96f);
+    auto buf = Synth::Silence(EffectSeconds(Sound::ZoneBought));
     for (int i = 0; i < 5; ++i) {
         const bool last = i == 4;
         Note n = Pluck(0.06f * i, MidiToHz(kNotes[i]), last ? 0.3f : 0.18f, last ? 0.7f : 0.45f);
@@ -101,7 +136,7 @@ std::vector<float> ZoneBought() {
 }
 
 std::vector<float> Sale() {
-    auto buf = Synth::Silence(0.95f);
+    auto buf = Synth::Silence(EffectSeconds(Sound::Sale));
     NoiseBurst click;
     click.amp = 0.5f;
     click.decay = 0.008f;
@@ -151,7 +186,7 @@ Note Horn(float start, float freq, float length) {
 }
 
 std::vector<float> CarArrive() {
-    auto buf = Synth::Silence(1.0f);
+    auto buf = Synth::Silence(EffectSeconds(Sound::CarArrive));
     Note engine = EngineHum(0.0f, 55.0f, 92.0f, 0.75f);
     engine.attack = 0.45f;
     engine.hold = 0.2f;
@@ -168,7 +203,7 @@ std::vector<float> CarArrive() {
 }
 
 std::vector<float> CarLeave() {
-    auto buf = Synth::Silence(1.05f);
+    auto buf = Synth::Silence(EffectSeconds(Sound::CarLeave));
     AddNote(buf, Horn(0.0f, 415.0f, 0.16f));
     AddNote(buf, Horn(0.0f, 523.0f, 0.16f));
     Note engine = EngineHum(0.05f, 92.0f, 50.0f, 0.9f);
@@ -184,7 +219,7 @@ std::vector<float> CarLeave() {
 
 std::vector<float> Upgrade() {
     static constexpr int kNotes[] = {72, 74, 76, 79, 81, 84};
-    auto buf = Synth::Silence(1.16f);
+    auto buf = Synth::Silence(EffectSeconds(Sound::Upgrade));
     for (int i = 0; i < 6; ++i) {
         const bool last = i == 5;
         Note n = Pluck(0.07f * i, MidiToHz(kNotes[i]), last ? 0.4f : 0.25f, last ? 0.8f : 0.5f);
@@ -201,7 +236,7 @@ std::vector<float> Upgrade() {
 }
 
 std::vector<float> ButtonClick() {
-    auto buf = Synth::Silence(0.035f);
+    auto buf = Synth::Silence(EffectSeconds(Sound::ButtonClick));
     Note n;
     n.freq = 1800.0f;
     n.amp = 1.0f;
@@ -223,7 +258,7 @@ std::vector<float> ButtonClick() {
 }
 
 std::vector<float> Warning() {
-    auto buf = Synth::Silence(0.4f);
+    auto buf = Synth::Silence(EffectSeconds(Sound::Warning));
     for (float at : {0.0f, 0.22f}) {
         Note n;
         n.start = at;
@@ -247,7 +282,7 @@ std::vector<float> Warning() {
 
 std::vector<float> ThiefAlarm() {
     // Two quick rounds of a high-low siren.
-    auto buf = Synth::Silence(0.72f);
+    auto buf = Synth::Silence(EffectSeconds(Sound::ThiefAlarm));
     for (int i = 0; i < 4; ++i) {
         Note n;
         n.start = 0.17f * i;
@@ -267,7 +302,7 @@ std::vector<float> ThiefAlarm() {
 
 std::vector<float> ThiefCaught() {
     // The swish of the net, then a bright rising "got you".
-    auto buf = Synth::Silence(1.05f);
+    auto buf = Synth::Silence(EffectSeconds(Sound::ThiefCaught));
     NoiseBurst swish;
     swish.amp = 0.6f;
     swish.decay = 0.06f;
@@ -312,10 +347,16 @@ int ChordTone(int root, int chordDegree, int tone) {
     return tone == 3 ? DegreeToMidi(root, chordDegree) + 12 : DegreeToMidi(root, chordDegree + 2 * tone);
 }
 
+float MusicSeconds(const Track& t) {
+    const float beat = 60.0f / t.bpm;
+    const float bar = 4.0f * beat;
+    return bar * t.bars;
+}
+
 std::vector<float> Music(const Track& t) {
     const float beat = 60.0f / t.bpm;
     const float bar = 4.0f * beat;
-    auto buf = Synth::Silence(bar * t.bars);
+    auto buf = Synth::Silence(MusicSeconds(t));
     constexpr bool kWrap = true;
     for (int b = 0; b < t.bars; ++b) {
         const float at = bar * b;
@@ -441,11 +482,22 @@ std::vector<float> Synthesise(Sound s) {
     return {};
 }
 
+int Frames(Sound s) {
+    const float seconds =
+        SoundBank::IsMusic(s)
+            ? MusicSeconds(kTracks[static_cast<int>(s) - static_cast<int>(Sound::MusicMap0)])
+            : EffectSeconds(s);
+    return Synth::FramesOf(seconds);
+}
+
 }  // namespace
 
 SoundBank::SoundBank() {
-    for (int i = 0; i < kCount; ++i)
-        clips_[i] = AudioClip::Create(kNames[i], Synthesise(static_cast<Sound>(i)));
+    // Synthesis is most of start-up; a clip is made when something first mixes it.
+    for (int i = 0; i < kCount; ++i) {
+        const Sound sound = static_cast<Sound>(i);
+        clips_[i] = AudioClip::CreateLazy(kNames[i], Frames(sound), [sound] { return Synthesise(sound); });
+    }
 }
 
 const char* SoundBank::NameOf(Sound sound) {

@@ -214,7 +214,7 @@ namespace ProductIcons {
 
 const Engine::UI::Sprite* Register(const ProductData& kind) {
     if (kind.Avatar.empty()) return nullptr;
-    return GameSprites::Atlas().Add(kind.Avatar, [&kind](Canvas& c) { Paint(c, kind); });
+    return GameSprites::Atlas().Add(kind.Avatar, [kind](Canvas& c) { Paint(c, kind); });
 }
 
 void RegisterAll(const std::vector<std::shared_ptr<ProductData>>& kinds) {

@@ -27,6 +27,17 @@ TEST(SoundBank, SynthesisIsDeterministic) {
     }
 }
 
+TEST(SoundBank, LengthsAreKnownBeforeSynthesisAndMatchIt) {
+    // Clips are made on first mix; their lengths (which game timing reads) must not wait for that.
+    SoundBank fresh;
+    for (const AudioClipPtr& clip : fresh.all()) {
+        const int frames = clip->samples();
+        EXPECT_GT(frames, 0) << clip->name();
+        EXPECT_EQ(static_cast<int>(clip->data().size()), frames) << clip->name();
+        EXPECT_EQ(clip->samples(), frames) << clip->name();
+    }
+}
+
 TEST(SoundBank, EveryClipIsAudibleModerateAndClean) {
     std::set<std::string> names;
     for (int i = 0; i < SoundBank::kCount; ++i) {

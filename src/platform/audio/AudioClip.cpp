@@ -1,6 +1,7 @@
 #include "platform/audio/AudioClip.h"
 
 #include <atomic>
+#include <cassert>
 
 namespace Engine {
 
@@ -11,10 +12,25 @@ std::atomic<int> nextClipId{1};
 }  // namespace
 
 AudioClip::AudioClip(std::string name, std::vector<float> samples, int id)
-    : name_(std::move(name)), data_(std::move(samples)), id_(id) {}
+    : name_(std::move(name)), data_(std::move(samples)), frames_(static_cast<int>(data_.size())), id_(id) {}
+
+AudioClip::AudioClip(std::string name, int frames, std::function<std::vector<float>()> make, int id)
+    : name_(std::move(name)), make_(std::move(make)), frames_(frames), id_(id) {}
+
+void AudioClip::Make() const {
+    data_ = make_();
+    assert(static_cast<int>(data_.size()) == frames_);
+    // The playhead bounds come from frames_, so the samples must match it.
+    data_.resize(static_cast<size_t>(frames_), 0.0f);
+}
 
 AudioClipPtr AudioClip::Create(std::string name, std::vector<float> samples) {
     return std::make_shared<const AudioClip>(std::move(name), std::move(samples),
+                                             nextClipId.fetch_add(1, std::memory_order_relaxed));
+}
+
+AudioClipPtr AudioClip::CreateLazy(std::string name, int frames, std::function<std::vector<float>()> make) {
+    return std::make_shared<const AudioClip>(std::move(name), frames, std::move(make),
                                              nextClipId.fetch_add(1, std::memory_order_relaxed));
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioOutput.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
 
@@ -56,6 +57,13 @@ int AudioSource::SlotHighWater() {
     return slotHighWater;
 }
 
+namespace {
+// A device that sounds gets the samples made here, on the game thread, and not in its mixer.
+void PrepareForOutput(const AudioClip& clip) {
+    if (const AudioDevice* device = AudioOutput::Device(); device && device->producesOutput()) clip.Prepare();
+}
+}  // namespace
+
 void AudioSource::SetClip(AudioClipPtr clip) {
     clip_ = std::move(clip);
     playing_ = false;
@@ -65,6 +73,7 @@ void AudioSource::SetClip(AudioClipPtr clip) {
 
 void AudioSource::Play() {
     if (!clip_ || slot_ < 0) return;
+    PrepareForOutput(*clip_);
     const int64_t start = playing_ ? 0 : position_;
     serial_ = NextSerial();
     position_ = startFrame_ = start;
@@ -92,6 +101,7 @@ void AudioSource::UnPause() {
 
 void AudioSource::PlayOneShot(AudioClipPtr clip, float volumeScale) {
     if (!clip || slot_ < 0) return;
+    PrepareForOutput(*clip);
     // A free voice, else the one started longest ago.
     OneShot* target = &oneShots_[0];
     for (OneShot& o : oneShots_) {

@@ -37,8 +37,12 @@ float MidiToHz(float midiNote) {
     return 440.0f * std::pow(2.0f, (midiNote - 69.0f) / 12.0f);
 }
 
+int FramesOf(float seconds) {
+    return static_cast<int>(std::max(0.0f, std::round(seconds * kRate)));
+}
+
 std::vector<float> Silence(float seconds) {
-    return std::vector<float>(static_cast<size_t>(std::max(0.0f, std::round(seconds * kRate))), 0.0f);
+    return std::vector<float>(static_cast<size_t>(FramesOf(seconds)), 0.0f);
 }
 
 void Normalize(std::vector<float>& buf, float peak) {

@@ -56,6 +56,8 @@ struct NoiseBurst {
 };
 void AddNoise(std::vector<float>& buf, const NoiseBurst& burst);
 
+// Frames in `seconds` of sound, as Silence sizes its buffer.
+int FramesOf(float seconds);
 // A buffer of the given length in seconds, silent.
 std::vector<float> Silence(float seconds);
 // Scales buf so its peak is `peak` (a silent buffer stays silent).

@@ -159,13 +159,32 @@ const Sprite* SpriteAtlas::Add(std::string_view name, const std::function<void(S
         Log::Warn("Sprite atlas is full; \"{}\" is not painted", name);
         return nullptr;
     }
-    const Sprite* s = PaintCell(name, paint);
+    const Sprite* s = TakeCell(name, paint);
     ++changes;
     return s;
 }
 
-const Sprite* SpriteAtlas::PaintCell(std::string_view name, const std::function<void(SpriteCanvas&)>& paint) {
+const Render::Image& SpriteAtlas::image() const {
+    for (const Unpainted& u : unpainted) PaintCell(u.index, u.paint);
+    unpainted.clear();
+    return picture;
+}
+
+const Sprite* SpriteAtlas::TakeCell(std::string_view name, std::function<void(SpriteCanvas&)> paint) {
     const int index = static_cast<int>(all.size());
+    const int x0 = (index % Columns) * CellSize, y0 = (index / Columns) * CellSize;
+    unpainted.push_back({index, std::move(paint)});
+    const float w = float(picture.width), h = float(picture.height);
+    Sprite s;
+    s.name = std::string(name);
+    s.atlas = this;
+    s.uv = {float(x0) / w, float(y0) / h, float(CellSize) / w, float(CellSize) / h};
+    s.size = {float(CellSize), float(CellSize)};
+    all.push_back(std::move(s));
+    return &all.back();
+}
+
+void SpriteAtlas::PaintCell(int index, const std::function<void(SpriteCanvas&)>& paint) const {
     const int x0 = (index % Columns) * CellSize, y0 = (index / Columns) * CellSize;
     std::vector<float> px(size_t(CellSize) * size_t(CellSize) * 4, 0.0f);
     SpriteCanvas canvas(px);
@@ -176,14 +195,6 @@ const Sprite* SpriteAtlas::PaintCell(std::string_view name, const std::function<
             for (int c = 0; c < 4; ++c)
                 picture.At(x0 + x, y0 + y)[c] = static_cast<uint8_t>(std::lround(
                     Mathf::Clamp01(px[(size_t(y) * CellSize + size_t(x)) * 4 + size_t(c)]) * 255.0f));
-    const float w = float(picture.width), h = float(picture.height);
-    Sprite s;
-    s.name = std::string(name);
-    s.atlas = this;
-    s.uv = {float(x0) / w, float(y0) / h, float(CellSize) / w, float(CellSize) / h};
-    s.size = {float(CellSize), float(CellSize)};
-    all.push_back(std::move(s));
-    return &all.back();
 }
 
 // ---- SpriteCanvas

@@ -65,13 +65,16 @@ public:
     // The shared atlas, empty until the game adds its pictures.
     static SpriteAtlas& Default();
 
-    const Render::Image& image() const { return picture; }
+    // The picture, with every sprite added so far painted in (painting waits for this first read,
+    // so runs that never draw never paint).
+    const Render::Image& image() const;
     // Null when there is no sprite of that name.
     const Sprite* Find(std::string_view name) const;
     const std::deque<Sprite>& sprites() const { return all; }
 
-    // Paints a new sprite into a free cell and returns it (pointers stay valid for the atlas's
-    // life). An existing name returns the existing sprite unpainted; a full atlas returns null.
+    // Gives a new sprite a free cell and returns it (pointers stay valid for the atlas's life);
+    // `paint` runs when image() is next read. An existing name returns the existing sprite unpainted; a full
+    // atlas returns null.
     const Sprite* Add(std::string_view name, const std::function<void(SpriteCanvas&)>& paint);
     // Bumped by every Add: the picture the front end uploaded is stale when its revision differs.
     int revision() const { return changes; }
@@ -82,9 +85,15 @@ public:
 
 private:
     SpriteAtlas();
-    // Paints the next free cell (row by row from the top-left) and records the sprite.
-    const Sprite* PaintCell(std::string_view name, const std::function<void(SpriteCanvas&)>& paint);
-    Render::Image picture;
+    // Takes the next free cell (row by row from the top-left) and records the sprite.
+    const Sprite* TakeCell(std::string_view name, std::function<void(SpriteCanvas&)> paint);
+    void PaintCell(int index, const std::function<void(SpriteCanvas&)>& paint) const;
+    struct Unpainted {
+        int index;
+        std::function<void(SpriteCanvas&)> paint;
+    };
+    mutable Render::Image picture;
+    mutable std::vector<Unpainted> unpainted;
     std::deque<Sprite> all;
     Render::TextureId textureId = 0;
     int changes = 0;

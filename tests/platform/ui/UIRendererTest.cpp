@@ -161,4 +161,24 @@ TEST_F(UIRendererTest, SpritesReferenceTheAtlasAndKeepTheirAspect) {
     EXPECT_EQ(icon->rectTransform()->size(), (Vector2{128, 128}));
 }
 
+TEST_F(UIRendererTest, AddedSpritesArePaintedOnlyWhenThePictureIsRead) {
+    SpriteAtlas& atlas = SpriteAtlas::Default();
+    int paints = 0;
+    const Sprite* s = atlas.Add("lazily painted test sprite", [&paints](SpriteCanvas& c) {
+        ++paints;
+        c.Fill(SpriteCanvas::Circle({64, 64}, 40), Color::white());
+    });
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(paints, 0) << "a run that never draws never paints";
+    EXPECT_EQ(atlas.Find("lazily painted test sprite"), s);
+
+    const Render::Image& img = atlas.image();
+    EXPECT_EQ(paints, 1);
+    const int x0 = static_cast<int>(s->uv.x * img.width), y0 = static_cast<int>(s->uv.y * img.height);
+    EXPECT_GT(img.At(x0 + 64, y0 + 64)[3], 250);
+    EXPECT_EQ(img.At(x0 + 2, y0 + 2)[3], 0);
+    atlas.image();
+    EXPECT_EQ(paints, 1) << "each sprite is painted once";
+}
+
 }  // namespace
