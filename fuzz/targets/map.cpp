@@ -5,6 +5,7 @@
 #include "FuzzSupport.h"
 #include "app/FirstScene.h"
 #include "characters/ProductCatalogue.h"
+#include "state/CatalogueLoader.h"
 #include "state/map/MapFile.h"
 #include "state/map/MapKinds.h"
 
@@ -12,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Fuzz::Setup([] {
         // The kinds the game registers, over the shipped products.
         auto products = std::make_shared<ProductCatalogue>(ProductCatalogueLoader::Load(Fuzz::DataDir()));
-        Aisles::RegisterMapKinds(products);
+        Aisles::RegisterMapKinds(products, CatalogueLoader::Load(Fuzz::DataDir()).maps);
     });
     try {
         Maps::ValidateMap(Maps::ParseMap(Fuzz::Text(data, size), "map0.json"));

@@ -227,10 +227,18 @@ int RunApp(int argc, char** argv, const FrontendFactory& frontendFactory) {
 
     if (scenario) {
         std::function<bool()> afterFrame;
+        bool shotTaken = false;
         if (frontend)
-            afterFrame = [&frontend] {
+            afterFrame = [&frontend, &o, &shotTaken] {
                 if (!frontend->PumpEvents()) return false;
                 frontend->DrawFrame();
+                // A scenario in a window can be photographed too (game time of the game now running).
+                if (!shotTaken && o.screenshotAt && Engine::Time::timeAsDouble() >= *o.screenshotAt) {
+                    std::string err;
+                    if (!frontend->SaveScreenshot(o.screenshot, err))
+                        Engine::Log::Error("Screenshot failed: {}", err);
+                    shotTaken = true;
+                }
                 return true;
             };
         ScenarioRunner runner(std::move(*scenario), o, afterFrame);

@@ -23,6 +23,8 @@
 #include "platform/store/PrefsStore.h"
 #include "progression/CarKinds.h"
 #include "progression/CarTemplates.h"
+#include "progression/UpgradeGuiTemplate.h"
+#include "progression/UpgradeKinds.h"
 #include "progression/ZoneKinds.h"
 #include "progression/tutorial/TutorialKinds.h"
 #include "services/ServicesSetup.h"
@@ -57,7 +59,8 @@ int MapIndexOfScene(const std::string& name) {
 }
 }  // namespace
 
-void RegisterMapKinds(const std::shared_ptr<const ProductCatalogue>& products) {
+void RegisterMapKinds(const std::shared_ptr<const ProductCatalogue>& products,
+                      const std::vector<MapUpgradeDatas>& upgrades) {
     Maps::MapKinds::Clear();
     RegisterStationKinds(products);
     RegisterBotKinds();
@@ -65,6 +68,7 @@ void RegisterMapKinds(const std::shared_ptr<const ProductCatalogue>& products) {
     RegisterZoneKinds(products);
     TutorialKinds::Register();
     RegisterCarKinds(products);
+    UpgradeKinds::Register(upgrades);
 }
 
 struct FirstScene::Impl {
@@ -111,7 +115,7 @@ bool FirstScene::Open(const Options& options, std::unique_ptr<Engine::AudioDevic
     const Engine::Template* moneyTemplate = nullptr;
     for (const auto& kind : products->products)
         if (kind->IsMoney) moneyTemplate = Engine::Templates::Find(kind->templateName);
-    RegisterMapKinds(products);
+    RegisterMapKinds(products, catalogue.maps);
 
     // Every map's environment: its navigation, its floor, walls, light and a fallback camera, and
     // the player with the camera rig following it.
@@ -157,6 +161,7 @@ bool FirstScene::Open(const Options& options, std::unique_ptr<Engine::AudioDevic
 
     // The screens: their templates, and the controller that opens them (kept across maps).
     GuiTemplates::RegisterAll();
+    UpgradeGuiTemplate::Register();
     Engine::GameObject* guiObject = manager("GUIController");
     guiObject->AddComponent<GUIController>()->needDontDestroy = true;
     guiObject->SetActive(true);

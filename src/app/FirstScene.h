@@ -3,9 +3,11 @@
 // frame loop needs (the store and its per-frame commit). Maps load from here.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "platform/audio/AudioDevice.h"
+#include "state/ItemData.h"
 
 struct ProductCatalogue;
 
@@ -13,9 +15,10 @@ namespace Aisles {
 
 struct RunSummary;
 
-// Every kind a map entry can be, and every map-wide check, over the given product kinds (the
-// previous registrations are dropped).
-void RegisterMapKinds(const std::shared_ptr<const ProductCatalogue>& products);
+// Every kind a map entry can be, and every map-wide check, over the given product kinds and every
+// map's upgrades (the previous registrations are dropped).
+void RegisterMapKinds(const std::shared_ptr<const ProductCatalogue>& products,
+                      const std::vector<MapUpgradeDatas>& upgrades);
 
 class FirstScene {
 public:

@@ -44,6 +44,17 @@ void RunRecorder::Attach() {
     carInToken = CarCustomer::OnComeInEvent.Add([this] { OnCarArrived(); });
     carPaidToken =
         CarCustomer::OnPaidEvent.Add([this](CarCustomer& car, int reward) { OnCarPaid(car, reward); });
+    upgradeToken = UpgradeData::OnUpgrade.Add([this](UpgradeData* data) {
+        if (!data) return;
+        const int level = data->Level();
+        int price = 0;
+        if (level >= 1 && level <= static_cast<int>(data->UpgradeLevelDatas.size())) {
+            const UpgradeLevel& paid = data->UpgradeLevelDatas[static_cast<size_t>(level - 1)];
+            if (paid.UpgradeType == UpgradeType::Coin) price = paid.Cost;
+        }
+        upgrades.push_back({Now(), data->ID, level, price});
+        TakeSample();
+    });
     thiefSpawnToken = ThievesController::OnThiefSpawn.Add([this](ThiefBot* thief) { OnThiefSpawn(thief); });
     thiefRunsToken = ThievesController::OnThiefAppear.Add([this] { OnThiefRuns(); });
     TakeSample();
@@ -59,6 +70,7 @@ void RunRecorder::Detach() {
     CashierDesk::OnCustomerPaid.Remove(paidToken);
     CarCustomer::OnComeInEvent.Remove(carInToken);
     CarCustomer::OnPaidEvent.Remove(carPaidToken);
+    UpgradeData::OnUpgrade.Remove(upgradeToken);
     ThievesController::OnThiefSpawn.Remove(thiefSpawnToken);
     ThievesController::OnThiefAppear.Remove(thiefRunsToken);
     ForgetThief();
@@ -227,6 +239,11 @@ json RunRecorder::ToJson(const RunSummary& summary) const {
     for (const Purchase& p : purchases)
         bought.push_back({{"time", Ms(p.time)}, {"zone", p.zone}, {"id", p.id}, {"price", p.price}});
     report["purchases"] = std::move(bought);
+    json levels = json::array();
+    for (const UpgradeBought& u : upgrades)
+        levels.push_back(
+            {{"time", Ms(u.time)}, {"upgrade", u.upgrade}, {"level", u.level}, {"price", u.price}});
+    report["upgrades"] = std::move(levels);
     json served = json::array();
     for (double t : customerTimes) served.push_back(Ms(t));
     report["customersServedAt"] = std::move(served);

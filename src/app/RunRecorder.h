@@ -39,6 +39,13 @@ public:
         std::string id;
         int price = 0;
     };
+    // An upgrade level bought (by coins or an advert).
+    struct UpgradeBought {
+        double time = 0;
+        std::string upgrade;  // its ID
+        int level = 0;        // the level reached
+        int price = 0;        // coins paid (0 for an advert)
+    };
 
     // A car customer's visit: when it parked, its order and what it got, what it paid and how
     // long it still had to wait when it left (-1 while still parked).
@@ -79,6 +86,7 @@ public:
 
     const std::vector<Sample>& Samples() const { return samples; }
     const std::vector<Purchase>& Purchases() const { return purchases; }
+    const std::vector<UpgradeBought>& Upgrades() const { return upgrades; }
     const std::vector<double>& CustomerTimes() const { return customerTimes; }
     const std::vector<double>& Restarts() const { return restarts; }
     const std::vector<CarVisit>& Cars() const { return cars; }
@@ -127,6 +135,8 @@ private:
     Engine::Ref<ThiefBot> watchedThief;
     std::vector<Sample> samples;
     std::vector<Purchase> purchases;
+    std::vector<UpgradeBought> upgrades;
+    uint64_t upgradeToken = 0;
     std::vector<double> customerTimes;
     std::vector<double> restarts;
     std::vector<Thief> thieves;

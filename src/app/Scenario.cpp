@@ -92,6 +92,11 @@ Expected ParseExpected(const ojson& v, const std::string& where, Check::Subject 
         if (e.atLeast && e.atMost && *e.atLeast > *e.atMost) Fail(where, "atLeast is greater than atMost");
         return e;
     }
+    if (subject == Check::Subject::Text) {
+        if (!v.is_string()) Fail(where, "must be a text");
+        e.equals = json::parse(v.dump());
+        return e;
+    }
     const bool storeSubject = subject == Check::Subject::Store;
     if (v.is_number() || (storeSubject && (v.is_string() || v.is_null()))) {
         e.equals = json::parse(v.dump());
@@ -104,14 +109,21 @@ Expected ParseExpected(const ojson& v, const std::string& where, Check::Subject 
 std::vector<Check> ParseChecks(const ojson& v, const std::string& where) {
     if (!v.is_object() || v.empty()) Fail(where, "must be an object of checks (store, active, scale, ...)");
     static const std::pair<const char*, Check::Subject> subjects[] = {
-        {"store", Check::Subject::Store},        {"active", Check::Subject::Active},
-        {"scale", Check::Subject::Scale},        {"count", Check::Subject::Count},
-        {"summary", Check::Subject::Summary},    {"counter", Check::Subject::Counter},
-        {"sounding", Check::Subject::Sounding},  {"analytics", Check::Subject::Analytics},
-        {"obstacles", Check::Subject::Obstacles}};
-    AllowOnly(
-        v, {"store", "active", "scale", "count", "summary", "counter", "sounding", "analytics", "obstacles"},
-        where);
+        {"store", Check::Subject::Store},
+        {"active", Check::Subject::Active},
+        {"scale", Check::Subject::Scale},
+        {"count", Check::Subject::Count},
+        {"summary", Check::Subject::Summary},
+        {"counter", Check::Subject::Counter},
+        {"sounding", Check::Subject::Sounding},
+        {"analytics", Check::Subject::Analytics},
+        {"obstacles", Check::Subject::Obstacles},
+        {"text", Check::Subject::Text},
+        {"manufactureTime", Check::Subject::ManufactureTime}};
+    AllowOnly(v,
+              {"store", "active", "scale", "count", "summary", "counter", "sounding", "analytics",
+               "obstacles", "text", "manufactureTime"},
+              where);
     std::vector<Check> checks;
     for (auto group = v.begin(); group != v.end(); ++group) {
         Check::Subject subject = Check::Subject::Store;
@@ -253,6 +265,10 @@ const char* SubjectName(Check::Subject subject) {
             return "analytics";
         case Check::Subject::Obstacles:
             return "obstacles";
+        case Check::Subject::Text:
+            return "text";
+        case Check::Subject::ManufactureTime:
+            return "manufactureTime";
     }
     return "?";
 }

@@ -34,8 +34,21 @@ struct Expected {
 struct Check {
     // What is looked at: a store key, an object's active state or local scale, a container's count,
     // a counter of the summary or of the run, a sound being heard, analytics events logged by name,
-    // whether an object's navigation obstacles are in force.
-    enum class Subject { Store, Active, Scale, Count, Summary, Counter, Sounding, Analytics, Obstacles };
+    // whether an object's navigation obstacles are in force, the words an object's text shows, the
+    // seconds a machine's cycle takes now.
+    enum class Subject {
+        Store,
+        Active,
+        Scale,
+        Count,
+        Summary,
+        Counter,
+        Sounding,
+        Analytics,
+        Obstacles,
+        Text,
+        ManufactureTime
+    };
     Subject subject = Subject::Store;
     std::string name;
     Expected expected;

@@ -23,9 +23,11 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "services/AdManager.h"
 #include "state/GameManager.h"
 #include "state/map/MapFile.h"
+#include "stations/ManufacturingMachine.h"
 #include "stations/ProductContainer.h"
 
 namespace Aisles {
@@ -434,7 +436,9 @@ bool ScenarioRunner::Expect(const ScenarioStep& step) {
             case Check::Subject::Active:
             case Check::Subject::Scale:
             case Check::Subject::Count:
-            case Check::Subject::Obstacles: {
+            case Check::Subject::Obstacles:
+            case Check::Subject::Text:
+            case Check::Subject::ManufactureTime: {
                 Engine::GameObject* go = FindObject(check.name);
                 if (!go) {
                     problem = "there is no object named \"" + check.name + "\"";
@@ -442,6 +446,19 @@ bool ScenarioRunner::Expect(const ScenarioStep& step) {
                     found = go->activeInHierarchy();
                 } else if (check.subject == Check::Subject::Scale) {
                     found = go->transform()->localScale().x;
+                } else if (check.subject == Check::Subject::Text) {
+                    auto* text = go->GetComponent<Engine::UI::Text>();
+                    if (!text) text = go->GetComponentInChildren<Engine::UI::Text>(true);
+                    if (!text)
+                        problem = "\"" + check.name + "\" shows no text";
+                    else
+                        found = std::string(text->text());
+                } else if (check.subject == Check::Subject::ManufactureTime) {
+                    auto* machine = go->GetComponentInChildren<ManufacturingMachine>(true);
+                    if (!machine)
+                        problem = "\"" + check.name + "\" holds no machine";
+                    else
+                        found = machine->timeManufacture;
                 } else if (check.subject == Check::Subject::Obstacles) {
                     // In force: every obstacle under the object enabled and in the scene.
                     std::vector<Engine::NavMeshObstacle*> obstacles;

@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "characters/DynamicPositionsCollector.h"
 #include "characters/Player.h"
 #include "characters/Product.h"
 #include "characters/ProductData.h"
@@ -92,6 +93,13 @@ int KindOf(const ProductContainer* c) {
 int Capacity(const ProductContainer* c) {
     if (auto* fixed = dynamic_cast<const FixedPositionProductContainer*>(c)) return fixed->MaxSlotCount();
     return c->ProductCount() + (c->CanPushProduct() ? 1 : 0);
+}
+
+// Products the stack can still take.
+int StackRoom(const StackCollector* stack) {
+    if (auto* dynamic = dynamic_cast<const DynamicPositionsCollector*>(stack))
+        return std::max(0, dynamic->maxObjectCanCollect - dynamic->Count());
+    return stack->CanCollect() ? 1 : 0;
 }
 
 bool Usable(const ProductContainer* c) {
@@ -303,8 +311,12 @@ AutoPlayer::Choice AutoPlayer::Decide(const GameObject* fetchedFor) const {
         ProductContainer* want = nullptr;
         ProductContainer* from = nullptr;
         float best = -1;
+        // The stack fills a product per tick until the player is out of the tray's area, so a
+        // fetch goes only where everything the stack can still take fits: goods nothing takes
+        // would otherwise block the stack for good while no bin is bought.
+        const int stackRoom = StackRoom(stack);
         auto consider = [&](ProductContainer* c, int waiting) {
-            if (!c->CanPushProduct()) return;
+            if (!c->CanPushProduct() || Capacity(c) - c->ProductCount() < stackRoom) return;
             const float share =
                 static_cast<float>(c->ProductCount()) / static_cast<float>(std::max(1, Capacity(c)));
             if (waiting == 0 && share >= kRestockShare) return;
@@ -327,6 +339,21 @@ AutoPlayer::Choice AutoPlayer::Decide(const GameObject* fetchedFor) const {
     for (CashierDesk* d : view.desks)
         if (d->gameObject()->activeInHierarchy()) return {Job::Wait, d->gameObject()};
     return {};
+}
+
+bool AutoPlayer::ShopForUpgrades() {
+    DataManager* data = DataManager::Ins();
+    if (!data) return false;
+    const View view(*seen);
+    // Customers waiting to pay come first.
+    for (CashierDesk* d : view.desks)
+        if (d->QueueLength() > 0 && !d->hasCashier) return false;
+    int nextZone = 0;
+    for (BuyZone* z : view.zones)
+        if (nextZone == 0 || z->CoinToBuy() < nextZone) nextZone = z->CoinToBuy();
+    // A zone the purse covers is bought first.
+    if (nextZone > 0 && data->Coin() >= nextZone) return false;
+    return shopper.Begin(data->Coin(), nextZone);
 }
 
 void AutoPlayer::Begin(const Choice& c) {
@@ -422,6 +449,13 @@ void AutoPlayer::Tick(float dt) {
         return;
     }
     const Vector3 at = player->transform()->position();
+    if (shopper.Busy()) {
+        // Fingers on the screen, not on the stick.
+        walker.ClearTarget();
+        Engine::Input::ClearVirtualStick();
+        shopper.Tick(dt);
+        return;
+    }
     TickCars(dt);
     if (HandleThief(player, surface->World().Mesh(), at, dt)) return;
     jobSeconds += dt;
@@ -445,6 +479,11 @@ void AutoPlayer::Tick(float dt) {
             thinkSeconds = 0;
             // The goods of a finished fetch go to the place they were fetched for.
             GameObject* fetchedFor = then.Get();
+            if (ShopForUpgrades()) {
+                walker.ClearTarget();
+                Engine::Input::ClearVirtualStick();
+                return;
+            }
             then = nullptr;
             Begin(Decide(fetchedFor));
             go = place.Get();

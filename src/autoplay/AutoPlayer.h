@@ -13,6 +13,7 @@
 // nothing else can be traded, so it chases the thief when it can reach it before the way out and
 // otherwise waits where it stands; afterwards it steps out of any area it came into meanwhile
 // (such an area only trades once left and entered again).
+// Between jobs it may visit the upgrade screen (UpgradeShopper) and stand still while it buys.
 // It acts only through the virtual stick (StickWalker) and never writes the store or moves
 // anything itself. Decisions depend on the scene alone (objects in creation order, no clocks), so
 // a seed gives the same game every time.
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "autoplay/StickWalker.h"
+#include "autoplay/UpgradeShopper.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
@@ -48,6 +50,7 @@ public:
     // How many jobs were started so far (a cheap sign of progress for tests and logs).
     int JobCount() const { return jobCount; }
     const StickWalker& Walker() const { return walker; }
+    const UpgradeShopper& Shopper() const { return shopper; }
 
     struct Seen;
 
@@ -73,6 +76,9 @@ private:
     void TickCars(float dt);
     bool Done(float standSeconds) const;
     void Begin(const Choice& choice);
+    // Between jobs: a visit to the upgrade screen when a level pays off better than saving for
+    // the next zone. True when one starts.
+    bool ShopForUpgrades();
 
     // The thief's part: true when it steered this frame (chasing, waiting with the net, stepping
     // out of an area that stayed dead), so the jobs wait.
@@ -83,6 +89,7 @@ private:
 
     std::unique_ptr<Seen> seen;
     StickWalker walker;
+    UpgradeShopper shopper;
     Job job = Job::None;
     Engine::Ref<Engine::GameObject> place;
     Engine::Ref<Engine::GameObject> then;

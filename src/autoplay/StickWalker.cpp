@@ -4,14 +4,10 @@
 #include <array>
 #include <cmath>
 
-#include "characters/PlayerMover.h"
 #include "platform/input/Input.h"
 #include "platform/nav/NavMesh.h"
 
 namespace {
-
-static_assert(StickWalker::Options{}.cameraYaw == PlayerMover::kCameraYaw,
-              "the walker undoes the mover's turn");
 
 // Arrival lets go only after drifting this much beyond the radius, so the edge does not flicker.
 constexpr float kArriveSlack = 0.3f;

@@ -26,8 +26,9 @@ class NavMesh;
 class StickWalker {
 public:
     struct Options {
-        // The yaw (degrees) the player's mover turns the stick by; the walker undoes it.
-        float cameraYaw = -13.0f;
+        // The yaw (degrees) a mover turns the stick by; the walker undoes it. The player's mover
+        // does not turn it: the map camera looks straight along +z.
+        float cameraYaw = 0.0f;
         // A target that moved farther than this from the planned one is planned again.
         float replanDistance = 0.5f;
         // Pushing the stick for this long with less than stuckProgress of ground gained re-plans.

@@ -93,8 +93,7 @@ void BuildCustomer(GameObject& root, std::vector<const Template*> bodies) {
     auto* agent = root.AddComponent<NavMeshAgent>();
     agent->radius = 0.35f;
     agent->SetStoppingDistance(0.3f);
-    agent->SetSpeed(3.5f);
-    root.AddComponent<BotMover>();
+    root.AddComponent<BotMover>()->baseMovementSpeed = 3.5f;
     // A body that doors and other volumes notice.
     root.AddComponent<CapsuleCollider>(0.35f, 1.8f, 1, Vector3{0, 0.9f, 0}, false);
     auto* c = root.AddComponent<CustomerBot>();
@@ -208,8 +207,7 @@ void BuildCashier(const MapEntry& e, const Fields& p, GameObject& go, BuildConte
     auto* agent = bot->AddComponent<NavMeshAgent>();
     agent->radius = 0.35f;
     agent->SetStoppingDistance(0.2f);
-    agent->SetSpeed(3.5f);
-    bot->AddComponent<BotMover>();
+    bot->AddComponent<BotMover>()->baseMovementSpeed = 3.5f;
     auto* cashier = bot->AddComponent<CashierBot>();
     cashier->workPlace = place;
     BuildStaffBody(bot->transform(), cashier);

@@ -6,6 +6,11 @@
 
 using namespace Engine;
 
+void BotMover::Awake() {
+    NavMeshAgentController::Awake();
+    SetUpgradeLevel(0);
+}
+
 void BotMover::SetDestination(Vector3 targetPosition) {
     NavMeshAgent* agent = navMeshAgent.Get();
     if (agent && agent->isActiveAndEnabled()) agent->SetDestination(targetPosition);

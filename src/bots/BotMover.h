@@ -17,6 +17,10 @@ public:
     Engine::Event<> OnStopMove;
     Engine::Event<> OnStartMove;
 
+    // Finds the agent and gives it the speed of level 0, so a bot walks by the speed formula from
+    // its first frame; a speed upgrader then applies its level.
+    void Awake() override;
+
     // Only while the agent is active and enabled.
     void SetDestination(Engine::Vector3 targetPosition);
     void SetUpgradeLevel(int level);

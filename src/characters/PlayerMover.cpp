@@ -8,8 +8,8 @@ void PlayerMover::Awake() {
 }
 
 void PlayerMover::OnChangeMovementInput(Engine::Vector2 movementInput) {
-    const Engine::Vector3 direction =
-        Engine::Quaternion::Euler(0, kCameraYaw, 0) * Engine::Vector3{movementInput.x, 0, movementInput.y};
+    // The map camera has no yaw, so up on the stick is +z, straight up the screen.
+    const Engine::Vector3 direction{movementInput.x, 0, movementInput.y};
     if (direction.sqrMagnitude() > 1e-12f) targetRotation = Engine::Quaternion::LookRotation(direction);
     if (Engine::NavMeshAgent* agent = navMeshAgent.Get())
         agent->Move(direction * movementSpeed * Engine::Time::deltaTime());

@@ -1,7 +1,8 @@
 #pragma once
-// Moves and turns the player by the joystick: the stick's vector, turned by the camera's yaw,
-// slides the player's agent along the mesh directly (no path), at the speed of the player's
-// speed upgrade level, and the model turns towards the walking direction in physics steps.
+// Moves and turns the player by the joystick: the stick's vector, read on the floor (x right, y
+// away from the camera, which looks straight along +z), slides the player's agent along the mesh
+// directly (no path), at the speed of the player's speed upgrade level, and the model turns
+// towards the walking direction in physics steps.
 #include "characters/NavMeshAgentController.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -9,9 +10,6 @@
 
 class PlayerMover : public NavMeshAgentController {
 public:
-    // The camera looks along this yaw (degrees), so "up" on the stick walks up the screen.
-    static constexpr float kCameraYaw = -13.0f;
-
     // Authored.
     Engine::Ref<Engine::Transform> mainBody;  // the model that turns to face the walking direction
     float baseMovementSpeed = 10.0f;          // units per second at upgrade level 0

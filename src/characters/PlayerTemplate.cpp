@@ -83,8 +83,9 @@ Player* Spawn(Transform* parent, Vector3 position, float yaw, const Template* mo
     stack->rootPosition = GameObject::Create("Root", stackObject->transform())->transform();
     stack->objectDistance = 0.36f;
     stack->stackDistance = 0.5f;
-    stack->maxObjectCanCollect = 8;
-    stack->maxObjectInStack = 8;
+    // Capacity upgrade level 0 (one column of 3); a map's capacity upgrader raises it.
+    stack->maxObjectCanCollect = 3;
+    stack->maxObjectInStack = 3;
     stack->canVibrate = true;
     if (AudioManager* audio = AudioManager::Ins()) {
         if (auto clip = audio->FindClip("ProductCollect")) stack->collectSounds.push_back(clip);

@@ -1,5 +1,7 @@
 #include "state/DataManager.h"
 
+#include <algorithm>
+
 #include "foundation/CoinMath.h"
 #include "platform/core/Log.h"
 #include "platform/store/PlayerPrefs.h"
@@ -197,7 +199,16 @@ float DataManager::GetMapProgressPercent(int mapIndex) const {
     int total = GetTotalMapProgress(mapIndex);
     // Only a damaged store gives a total below 1; a progress bar must not read infinity from it.
     if (total <= 0) return 0.0f;
-    return static_cast<float>(GetMapProgress(mapIndex)) / static_cast<float>(total);
+    // Bought zones and bought upgrade levels over zones and levels, so a map with everything bought
+    // reads 1. MAP_PROGRESS itself keeps counting zones only: the mart income relies on it.
+    int bought = GetMapProgress(mapIndex);
+    for (const ListUpgradeDatas& tab : GetMapUpgradeDatas(mapIndex).Datas)
+        for (const auto& upgrade : tab.Datas)
+            if (upgrade)
+                bought = CoinMath::Add(
+                    bought,
+                    std::clamp(upgrade->Level(), 0, static_cast<int>(upgrade->UpgradeLevelDatas.size())));
+    return std::min(1.0f, static_cast<float>(bought) / static_cast<float>(total));
 }
 
 const ::MapUpgradeDatas& DataManager::GetMapUpgradeDatas(int mapIndex) const {

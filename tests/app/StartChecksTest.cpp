@@ -13,6 +13,7 @@
 #include "app/FirstScene.h"
 #include "characters/ProductCatalogue.h"
 #include "platform/store/PrefsStore.h"
+#include "state/CatalogueLoader.h"
 #include "state/map/MapFile.h"
 #include "state/map/MapKinds.h"
 #include "support/EngineFixture.h"
@@ -88,8 +89,9 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         Maps::MapKinds::Clear();
-        RegisterMapKinds(std::make_shared<ProductCatalogue>(
-            ProductCatalogueLoader::Load(std::string(AISLES_SOURCE_DIR) + "/data")));
+        const std::string data = std::string(AISLES_SOURCE_DIR) + "/data";
+        RegisterMapKinds(std::make_shared<ProductCatalogue>(ProductCatalogueLoader::Load(data)),
+                         CatalogueLoader::Load(data).maps);
     }
     void TearDown() override {
         Maps::MapKinds::Clear();
@@ -117,11 +119,14 @@ TEST_F(MapChecksTest, ABrokenMapIsRefusedBeforeAnythingIsBuiltNamingTheEntryAndT
         {"no mart", [](ojson& m) { Remove(m, [](const ojson& e) { return e["kind"] == "Mart"; }); },
          "entries: a map needs one Mart entry and has none"},
         {"a missing condition zone",
-         [](ojson& m) { Entry(m, "zone_bin")["params"]["conditions"] = {"zone_nowhere"}; },
-         R"("zone_bin": params.conditions[0]: no entry is named "zone_nowhere")"},
+         [](ojson& m) { Entry(m, "zone_juice_shelf")["params"]["conditions"] = {"zone_nowhere"}; },
+         R"("zone_juice_shelf": params.conditions[0]: no entry is named "zone_nowhere")"},
         {"a condition naming a shelf",
-         [](ojson& m) { Entry(m, "zone_bin")["params"]["conditions"] = {"shelf_milk"}; },
-         R"("zone_bin": params.conditions[0]: "shelf_milk" is a StoreShelf, not an UnlockFeatureZone)"},
+         [](ojson& m) { Entry(m, "zone_juice_shelf")["params"]["conditions"] = {"shelf_milk"}; },
+         R"("zone_juice_shelf": params.conditions[0]: "shelf_milk" is a StoreShelf, not an UnlockFeatureZone)"},
+        {"an upgrader naming no upgrade of the catalogue",
+         [](ojson& m) { Entry(m, "up_juicer_speed")["params"]["upgrade"] = "map0_rocket_speed"; },
+         R"("up_juicer_speed": params: upgrade: "map0_rocket_speed" is not an upgrade ID of catalogue/upgrades.json)"},
         {"a condition cycle",
          [](ojson& m) { Entry(m, "zone_juicer")["params"]["conditions"] = {"zone_juice_shelf"}; },
          R"("zone_juicer": params.conditions: the zones wait for each other in a loop)"},

@@ -129,7 +129,7 @@ TEST_F(StickWalkerTest, OffTheMeshIsUnreachableAndLeavesTheStickAlone) {
 
 TEST(StickForDirection, TheMoverTurnsTheStickBackIntoTheDirection) {
     const Vector3 directions[] = {{1, 0, 0}, {0, 0, 1}, {-0.6f, 0, 0.8f}, {0.3f, 0, -0.4f}};
-    for (float yaw : {PlayerMover::kCameraYaw, 0.0f, 90.0f}) {
+    for (float yaw : {-13.0f, 0.0f, 90.0f}) {
         for (Vector3 d : directions) {
             const Vector2 stick = StickWalker::StickForDirection(d, yaw);
             // The mover's own turn, as it walks the player.

@@ -209,7 +209,7 @@ struct SpeedCase {
 
 class PlayerSpeed : public PlayerTest, public ::testing::WithParamInterface<SpeedCase> {};
 
-TEST_P(PlayerSpeed, WalksAtItsLevelsSpeedAlongTheCameraTurnedStick) {
+TEST_P(PlayerSpeed, WalksAtItsLevelsSpeedWhereTheStickPoints) {
     const SpeedCase& c = GetParam();
     mover->SetUpgradeLevel(c.level);
     const Vector3 start = player->transform()->position();
@@ -218,7 +218,8 @@ TEST_P(PlayerSpeed, WalksAtItsLevelsSpeedAlongTheCameraTurnedStick) {
     Input::ClearVirtualStick();
     const Vector3 d = player->transform()->position() - start;
     EXPECT_NEAR(std::hypot(d.x, d.z), c.unitsPerSecond, 0.05f);
-    const Vector3 expected = Quaternion::Euler(0, -13, 0) * Vector3{c.stick.x, 0, c.stick.y};
+    // Up on the stick is +z, straight up the screen of the map camera.
+    const Vector3 expected{c.stick.x, 0, c.stick.y};
     EXPECT_LT(Vector3::Angle({d.x, 0, d.z}, expected), 0.5f);
     // The body has turned to the walking direction.
     EXPECT_LT(Vector3::Angle(mover->mainBody->forward(), expected), 2.0f);

@@ -267,8 +267,7 @@ protected:
                     to.y = 0;
                     float distance = to.magnitude();
                     if (distance < 0.15f) return true;
-                    // The stick is turned by the camera's yaw on its way to the mover: undo it.
-                    Vector3 d = Engine::Quaternion::Euler(0, -PlayerMover::kCameraYaw, 0) * (to / distance);
+                    Vector3 d = to / distance;  // up on the stick is +z
                     float speed = GetPlayer()->mover->MovementSpeed();
                     float push = std::min(1.0f, distance / (speed * dt));
                     Engine::Input::SetVirtualStick({d.x * push, d.z * push});

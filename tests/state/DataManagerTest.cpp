@@ -302,6 +302,26 @@ TEST_F(DataManagerTest, TotalProgressCountsStoredZonesAndEveryUpgradeLevel) {
     EXPECT_EQ(dm->GetMapProgress(1), 0);
 }
 
+TEST_F(DataManagerTest, ProgressPercentCountsBoughtLevelsBesideZonesAndReachesOne) {
+    DataManager* dm = Make();
+    dm->SetTotalMapProgress(0, 12);  // 12 zones + 10 levels
+    const auto& tabs = dm->GetMapUpgradeDatas(0).Datas;
+    tabs[0].Datas[0]->SetLevel(3);
+    tabs[1].Datas[0]->SetLevel(1);
+    EXPECT_FLOAT_EQ(dm->GetMapProgressPercent(0), 4.0f / 22.0f);
+    EXPECT_EQ(dm->GetMapProgress(0), 0) << "MAP_PROGRESS counts zones only";
+    for (int i = 0; i < 12; ++i) dm->IncreaseCurrentMapProgress(0);
+    tabs[0].Datas[1]->SetLevel(3);
+    tabs[1].Datas[0]->SetLevel(4);
+    EXPECT_FLOAT_EQ(dm->GetMapProgressPercent(0), 1.0f) << "everything bought";
+    EXPECT_EQ(Stored("MAP_PROGRESS0"), 12);
+    // A damaged level past the last one counts as the last; the fraction never passes 1.
+    tabs[1].Datas[0]->SetLevel(40);
+    EXPECT_FLOAT_EQ(dm->GetMapProgressPercent(0), 1.0f);
+    tabs[1].Datas[0]->SetLevel(-5);
+    EXPECT_FLOAT_EQ(dm->GetMapProgressPercent(0), 18.0f / 22.0f);
+}
+
 TEST_F(DataManagerTest, MapIndexOutsideTheCatalogueFails) {
     DataManager* dm = Make();
     EXPECT_THROW(dm->GetMapUpgradeDatas(3), std::out_of_range);
