@@ -28,10 +28,10 @@
 #include "platform/store/PrefsStore.h"
 #include "state/DataKeys.h"
 #include "state/DataManager.h"
-#include "state/MartManager.h"
 #include "state/SaveKey.h"
 #include "stations/CashierDesk.h"
 #include "stations/FixedPositionProductContainer.h"
+#include "stations/MartManager.h"
 #include "stations/StoreShelf.h"
 
 namespace {
