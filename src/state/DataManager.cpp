@@ -118,7 +118,10 @@ void DataManager::EarnMoneyInMap(int money) {
 }
 
 const std::string& DataManager::CurrentMapKey(const char* constant) {
-    const int map = CurrentMapIndexFromStore();
+    return MapKeyOf(constant, CurrentMapIndexFromStore());
+}
+
+const std::string& DataManager::MapKeyOf(const char* constant, int map) const {
     for (const MapKey& k : mapKeys)
         if (k.constant == constant && k.map == map) return k.key;
     mapKeys.push_back({constant, map, SaveKey::Of(constant, map)});
@@ -152,10 +155,10 @@ bool DataManager::UseCoinInMap(int money) {
 }
 
 int DataManager::GetCoinEarnedInMap(int mapIndex) const {
-    return PlayerPrefs::GetInt(SaveKey::Of(PlayerSaveKeys::MAP_COIN_EARNED, mapIndex), 0);
+    return PlayerPrefs::GetInt(MapKeyOf(PlayerSaveKeys::MAP_COIN_EARNED, mapIndex), 0);
 }
 int DataManager::GetCoinUsedInMap(int mapIndex) const {
-    return PlayerPrefs::GetInt(SaveKey::Of(PlayerSaveKeys::MAP_COIN_USED, mapIndex), 0);
+    return PlayerPrefs::GetInt(MapKeyOf(PlayerSaveKeys::MAP_COIN_USED, mapIndex), 0);
 }
 
 int DataManager::GetTimeCollectMapRewardCountDown(int mapIndex) const {

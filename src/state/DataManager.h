@@ -97,11 +97,13 @@ private:
     // The current map's earned and spent keys, written on every sale and payment; built once per
     // map (as text they are too long to be formed without a heap allocation).
     const std::string& CurrentMapKey(const char* constant);
+    // The same for any map: the thieves ask for the earned total every frame.
+    const std::string& MapKeyOf(const char* constant, int map) const;
 
     struct MapKey {
         const char* constant;
         int map;
         std::string key;
     };
-    std::vector<MapKey> mapKeys;
+    mutable std::vector<MapKey> mapKeys;
 };

@@ -86,9 +86,11 @@ void Solve(std::vector<Label>& labels, const std::vector<Box>& blockers, Vector2
     static thread_local std::vector<size_t> order;
     order.resize(labels.size());
     std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    // Ties keep their given order. std::stable_sort would ask the heap for a buffer every frame.
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
         if (labels[a].rank != labels[b].rank) return labels[a].rank < labels[b].rank;
-        return labels[a].want.y < labels[b].want.y;
+        if (labels[a].want.y != labels[b].want.y) return labels[a].want.y < labels[b].want.y;
+        return a < b;
     });
     placed.clear();
     placed.insert(placed.end(), blockers.begin(), blockers.end());
