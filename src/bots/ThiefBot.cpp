@@ -23,9 +23,9 @@ void ThiefBot::OnSpawn() {
 
 void ThiefBot::Update() {
     // Standing still counts only while it walks: not while the camera shows it (agent off).
-    NavMeshAgent* agent = GetComponent<NavMeshAgent>();
     BotMover* m = Mover();
-    const bool walking = agent && agent->isActiveAndEnabled() && m;
+    NavMeshAgent* agent = m ? m->Agent() : nullptr;
+    const bool walking = agent && agent->isActiveAndEnabled();
     stillSeconds = walking && !m->IsMoving() ? stillSeconds + Time::deltaTime() : 0.0f;
     Bot::Update();
 }
