@@ -23,6 +23,7 @@
 #include "platform/store/PrefsStore.h"
 #include "progression/CarKinds.h"
 #include "progression/CarTemplates.h"
+#include "progression/MartIncomeTemplate.h"
 #include "progression/UpgradeGuiTemplate.h"
 #include "progression/UpgradeKinds.h"
 #include "progression/ZoneKinds.h"
@@ -162,6 +163,7 @@ bool FirstScene::Open(const Options& options, std::unique_ptr<Engine::AudioDevic
     // The screens: their templates, and the controller that opens them (kept across maps).
     GuiTemplates::RegisterAll();
     UpgradeGuiTemplate::Register();
+    MartIncomeTemplate::Register();
     Engine::GameObject* guiObject = manager("GUIController");
     guiObject->AddComponent<GUIController>()->needDontDestroy = true;
     guiObject->SetActive(true);

@@ -158,7 +158,8 @@ ScenarioStep ParseStep(const ojson& v, const std::string& stepWhere) {
         {"walk", ScenarioStep::Kind::Walk},       {"stand", ScenarioStep::Kind::Stand},
         {"wait", ScenarioStep::Kind::Wait},       {"stick", ScenarioStep::Kind::Stick},
         {"press", ScenarioStep::Kind::Press},     {"expect", ScenarioStep::Kind::Expect},
-        {"restart", ScenarioStep::Kind::Restart}, {"adverts", ScenarioStep::Kind::Adverts}};
+        {"restart", ScenarioStep::Kind::Restart}, {"adverts", ScenarioStep::Kind::Adverts},
+        {"clock", ScenarioStep::Kind::Clock}};
     ScenarioStep step;
     const char* action = nullptr;
     for (auto [key, kind] : kinds) {
@@ -169,7 +170,7 @@ ScenarioStep ParseStep(const ojson& v, const std::string& stepWhere) {
     }
     if (!action)
         Fail(stepWhere,
-             "no action (expected one of: walk, stand, wait, stick, press, expect, restart, adverts)");
+             "no action (expected one of: walk, stand, wait, stick, press, expect, restart, adverts, clock)");
     step.where = stepWhere + " (" + action + ")";
     const std::string& w = step.where;
     const ojson& a = v[action];
@@ -217,6 +218,11 @@ ScenarioStep ParseStep(const ojson& v, const std::string& stepWhere) {
             if (step.adverts != "complete" && step.adverts != "cancel" && step.adverts != "none")
                 Fail(w + ": adverts", "must be \"complete\", \"cancel\" or \"none\"");
             break;
+        case ScenarioStep::Kind::Clock:
+            // A year either way: the player may set the phone's clock back too.
+            AllowOnly(v, {"clock", "note"}, w);
+            step.seconds = Number(a, w + ": clock", -31622400, 31622400);
+            break;
     }
     return step;
 }
@@ -241,6 +247,8 @@ const char* StepKindName(ScenarioStep::Kind kind) {
             return "restart";
         case ScenarioStep::Kind::Adverts:
             return "adverts";
+        case ScenarioStep::Kind::Clock:
+            return "clock";
     }
     return "?";
 }
