@@ -41,6 +41,7 @@
 #include "stations/StationKinds.h"
 #include "ui/AdOverlayScreen.h"
 #include "ui/GuiTemplates.h"
+#include "ui/TestPanelController.h"
 #include "ui/framework/GUIController.h"
 
 namespace Aisles {
@@ -176,6 +177,7 @@ bool FirstScene::Open(const Options& options, std::unique_ptr<Engine::AudioDevic
     // In a window adverts are drawn; headless they close by themselves.
     if (!options.headless) AdOverlayScreen::Create();
     API::CreateServiceManagers();
+    TestPanel::Create();  // --dev only
 
     if (options.map) {
         if (*options.map >= mapCount) {
