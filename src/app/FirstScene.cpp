@@ -40,6 +40,7 @@
 #include "stations/StationKinds.h"
 #include "ui/AdOverlayScreen.h"
 #include "ui/GuiTemplates.h"
+#include "ui/effects/ButtonScale.h"
 #include "ui/framework/GUIController.h"
 
 namespace Aisles {
@@ -161,6 +162,8 @@ bool FirstScene::Open(const Options& options, std::unique_ptr<Engine::AudioDevic
 
     // The screens: their templates, and the controller that opens them (kept across maps).
     GuiTemplates::RegisterAll();
+    // Every button the screens make from here on answers a press alike.
+    ButtonScale::InstallForAllButtons();
     UpgradeGuiTemplate::Register();
     Engine::GameObject* guiObject = manager("GUIController");
     guiObject->AddComponent<GUIController>()->needDontDestroy = true;
