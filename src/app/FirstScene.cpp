@@ -23,6 +23,7 @@
 #include "platform/store/PrefsStore.h"
 #include "progression/CarKinds.h"
 #include "progression/CarTemplates.h"
+#include "progression/MartIncomeTemplate.h"
 #include "progression/UpgradeGuiTemplate.h"
 #include "progression/UpgradeKinds.h"
 #include "progression/ZoneKinds.h"
@@ -40,6 +41,7 @@
 #include "stations/StationKinds.h"
 #include "ui/AdOverlayScreen.h"
 #include "ui/GuiTemplates.h"
+#include "ui/TestPanelController.h"
 #include "ui/effects/ButtonScale.h"
 #include "ui/framework/GUIController.h"
 
@@ -165,6 +167,7 @@ bool FirstScene::Open(const Options& options, std::unique_ptr<Engine::AudioDevic
     // Every button the screens make from here on answers a press alike.
     ButtonScale::InstallForAllButtons();
     UpgradeGuiTemplate::Register();
+    MartIncomeTemplate::Register();
     Engine::GameObject* guiObject = manager("GUIController");
     guiObject->AddComponent<GUIController>()->needDontDestroy = true;
     guiObject->SetActive(true);
@@ -177,6 +180,7 @@ bool FirstScene::Open(const Options& options, std::unique_ptr<Engine::AudioDevic
     // In a window adverts are drawn; headless they close by themselves.
     if (!options.headless) AdOverlayScreen::Create();
     API::CreateServiceManagers();
+    TestPanel::Create();  // --dev only
 
     if (options.map) {
         if (*options.map >= mapCount) {
