@@ -456,6 +456,12 @@ void AutoPlayer::Tick(float dt) {
         shopper.Tick(dt);
         return;
     }
+    if (income.Busy()) {
+        walker.ClearTarget();
+        Engine::Input::ClearVirtualStick();
+        income.Tick(dt);
+        return;
+    }
     TickCars(dt);
     if (HandleThief(player, surface->World().Mesh(), at, dt)) return;
     jobSeconds += dt;
@@ -479,7 +485,7 @@ void AutoPlayer::Tick(float dt) {
             thinkSeconds = 0;
             // The goods of a finished fetch go to the place they were fetched for.
             GameObject* fetchedFor = then.Get();
-            if (ShopForUpgrades()) {
+            if (income.Begin() || ShopForUpgrades()) {
                 walker.ClearTarget();
                 Engine::Input::ClearVirtualStick();
                 return;
