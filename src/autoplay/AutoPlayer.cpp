@@ -458,6 +458,12 @@ void AutoPlayer::Tick(float dt) {
         shopper.Tick(dt);
         return;
     }
+    if (income.Busy()) {
+        walker.ClearTarget();
+        Engine::Input::ClearVirtualStick();
+        income.Tick(dt);
+        return;
+    }
     TickCars(dt);
     if (HandleThief(player, surface->World().Mesh(), at, dt)) return;
     jobSeconds += dt;
@@ -481,7 +487,7 @@ void AutoPlayer::Tick(float dt) {
             thinkSeconds = 0;
             // The goods of a finished fetch go to the place they were fetched for.
             GameObject* fetchedFor = then.Get();
-            if (ShopForUpgrades()) {
+            if (income.Begin() || ShopForUpgrades()) {
                 walker.ClearTarget();
                 Engine::Input::ClearVirtualStick();
                 return;
