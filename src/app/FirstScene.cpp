@@ -7,6 +7,7 @@
 #include "audio/AudioManager.h"
 #include "bots/BotKinds.h"
 #include "bots/ThiefKinds.h"
+#include "characters/HatModels.h"
 #include "characters/Player.h"
 #include "characters/PlayerTemplate.h"
 #include "characters/ProductCatalogue.h"
@@ -23,6 +24,7 @@
 #include "platform/store/PrefsStore.h"
 #include "progression/CarKinds.h"
 #include "progression/CarTemplates.h"
+#include "progression/ShopGuiTemplate.h"
 #include "progression/UpgradeGuiTemplate.h"
 #include "progression/UpgradeKinds.h"
 #include "progression/ZoneKinds.h"
@@ -101,6 +103,7 @@ bool FirstScene::Open(const Options& options, std::unique_ptr<Engine::AudioDevic
         return false;
     }
     int mapCount = static_cast<int>(catalogue.maps.size());
+    HatModels::RegisterAll(catalogue.hats.Models);
 
     // Product kinds: their pooled templates and the station kinds that trade in them.
     std::shared_ptr<const ProductCatalogue> products;
@@ -162,6 +165,7 @@ bool FirstScene::Open(const Options& options, std::unique_ptr<Engine::AudioDevic
     // The screens: their templates, and the controller that opens them (kept across maps).
     GuiTemplates::RegisterAll();
     UpgradeGuiTemplate::Register();
+    ShopGuiTemplate::Register();
     Engine::GameObject* guiObject = manager("GUIController");
     guiObject->AddComponent<GUIController>()->needDontDestroy = true;
     guiObject->SetActive(true);

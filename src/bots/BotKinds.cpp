@@ -14,6 +14,8 @@
 #include "characters/CharacterAnimationController.h"
 #include "characters/DynamicPositionsCollector.h"
 #include "characters/FixedPositionsCollector.h"
+#include "characters/PlayerSkinController.h"
+#include "characters/RandomSkin.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/GameObject.h"
@@ -364,12 +366,48 @@ void RegisterPoint(const char* kind, Color mark) {
 
 }  // namespace
 
+namespace {
+
+// What sets one customer apart from the next: a shirt from a palette and, on every other body, a
+// hat from the shop's catalogue. Both are looks only (RandomSkin::Looks).
+void DressCustomer(GameObject& root, bool wearsHat) {
+    static const std::vector<SkinMaterial> kShirts = {
+        {"Sky", Color::Hex(0x42A5F5)},    {"Tomato", Color::Hex(0xEF5350)}, {"Leaf", Color::Hex(0x66BB6A)},
+        {"Plum", Color::Hex(0xAB47BC)},   {"Sun", Color::Hex(0xFFCA28)},    {"Teal", Color::Hex(0x26A69A)},
+        {"Coral", Color::Hex(0xFF8A65)},  {"Slate", Color::Hex(0x78909C)},  {"Pink", Color::Hex(0xF06292)},
+        {"Indigo", Color::Hex(0x5C6BC0)},
+    };
+    Transform* t = root.transform();
+    if (Transform* shirt = t->Find("Body"))
+        if (auto* r = shirt->gameObject()->GetComponent<MeshRenderer>()) {
+            auto* skin = root.AddComponent<MeshSkinRenderer>();
+            skin->target = r;
+            auto* random = root.AddComponent<RandomSkin>();
+            random->skinRenderer = skin;
+            random->skinMaterials = kShirts;
+            random->autoChangeSkin = true;
+        }
+    if (!wearsHat) return;
+    if (Transform* head = t->Find("Head"))
+        if (auto* r = head->gameObject()->GetComponent<MeshRenderer>()) {
+            auto* hats = root.AddComponent<PlayerSkinController>();
+            hats->HatRoot = PlayerSkinController::AnchorOnHead(head, r->offsetScale.x);
+            hats->autoChangeRandomHat = true;
+        }
+}
+
+}  // namespace
+
 const Template* BotTemplates::RegisterCustomer() {
     std::vector<const Template*> bodies;
     for (int i = 0; i < kBodyCount; ++i) {
         Build b = kBodies[i];
-        bodies.push_back(Templates::Register(
-            {"Bots/CustomerBody" + std::to_string(i), [b](GameObject& root) { BuildBody(root, b); }}));
+        const bool wearsHat = i % 2 == 1;
+        bodies.push_back(
+            Templates::Register({"Bots/CustomerBody" + std::to_string(i), [b, wearsHat](GameObject& root) {
+                                     BuildBody(root, b);
+                                     DressCustomer(root, wearsHat);
+                                 }}));
     }
     return Templates::Register({kCustomer, [bodies](GameObject& root) { BuildCustomer(root, bodies); }});
 }

@@ -8,6 +8,7 @@
 #include "characters/DynamicPositionsCollector.h"
 #include "characters/Player.h"
 #include "characters/PlayerMover.h"
+#include "characters/PlayerSkinController.h"
 #include "characters/ThiefCatcher.h"
 #include "platform/anim/Animator.h"
 #include "platform/camera/CameraBrain.h"
@@ -49,6 +50,17 @@ MeshRenderer* Part(Transform* parent, const char* name, Render::PrimitiveKind ki
 }
 }  // namespace
 
+Transform* BuildBody(Transform* model) {
+    auto* body = Part(model, "Body", Render::PrimitiveKind::Capsule, Color::Hex(0x3D7BD9), {0, 0.75f, 0},
+                      {0.7f, 0.42f, 0.6f});
+    body->castShadow = true;
+    body->shadowRadius = 0.55f;
+    constexpr float kHeadWidth = 0.55f;
+    MeshRenderer* head = Part(model, "Head", Render::PrimitiveKind::Sphere, Color::Hex(0xF2C7A5),
+                              {0, 1.55f, 0}, {kHeadWidth, kHeadWidth, kHeadWidth});
+    return PlayerSkinController::AnchorOnHead(head->transform(), kHeadWidth);
+}
+
 Player* Spawn(Transform* parent, Vector3 position, float yaw, const Template* moneyTemplate) {
     GameObject* root = GameObject::Create("Player", parent, false);
     root->SetTag("Player");
@@ -65,16 +77,8 @@ Player* Spawn(Transform* parent, Vector3 position, float yaw, const Template* mo
     auto* events = model->AddComponent<AnimationEventTrigger>();
     auto* anim = model->AddComponent<CharacterAnimationController>();
     mover->mainBody = model->transform();
-    auto* body = Part(model->transform(), "Body", Render::PrimitiveKind::Capsule, Color::Hex(0x3D7BD9),
-                      {0, 0.75f, 0}, {0.7f, 0.42f, 0.6f});
-    body->castShadow = true;
-    body->shadowRadius = 0.55f;
-    Part(model->transform(), "Head", Render::PrimitiveKind::Sphere, Color::Hex(0xF2C7A5), {0, 1.55f, 0},
-         {0.55f, 0.55f, 0.55f});
-    Part(model->transform(), "Hat", Render::PrimitiveKind::Cylinder, Color::Hex(0xE0453A), {0, 1.86f, 0},
-         {0.5f, 0.14f, 0.5f});
-    Part(model->transform(), "Brim", Render::PrimitiveKind::Cylinder, Color::Hex(0xE0453A), {0, 1.8f, 0.18f},
-         {0.42f, 0.04f, 0.42f});
+    auto* skin = model->AddComponent<PlayerSkinController>();
+    skin->HatRoot = BuildBody(model->transform());
 
     // The carried stack, in front of the chest.
     GameObject* stackObject = GameObject::Create("Stack", model->transform());
@@ -121,6 +125,7 @@ Player* Spawn(Transform* parent, Vector3 position, float yaw, const Template* mo
     player->collectPosition = collect->transform();
     player->cameraFollowPosition = follow->transform();
     player->thiefCatcher = catcher;
+    player->skinController = skin;
     player->moneyTemplate = moneyTemplate;
 
     // The camera rig: a virtual camera behind and above the player, and the main camera it drives.
