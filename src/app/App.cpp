@@ -16,6 +16,7 @@
 #include "app/Scenario.h"
 #include "app/ScenarioRunner.h"
 #include "autoplay/AutoPlayer.h"
+#include "characters/CharacterLook.h"
 #include "platform/EngineSystems.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/DevMode.h"
@@ -210,6 +211,8 @@ int RunApp(int argc, char** argv, const FrontendFactory& frontendFactory) {
             std::cerr << "aisles: cannot open a window (" << err << "); run with --headless\n";
             return 1;
         }
+        // Limbs and machines move only where someone sees them.
+        CharacterLook::SetAnimated(true);
     }
 
     auto wallStart = std::chrono::steady_clock::now();

@@ -119,10 +119,12 @@ std::vector<Check> ParseChecks(const ojson& v, const std::string& where) {
         {"analytics", Check::Subject::Analytics},
         {"obstacles", Check::Subject::Obstacles},
         {"text", Check::Subject::Text},
-        {"manufactureTime", Check::Subject::ManufactureTime}};
+        {"manufactureTime", Check::Subject::ManufactureTime},
+        {"doorInside", Check::Subject::DoorInside},
+        {"doorOpen", Check::Subject::DoorOpen}};
     AllowOnly(v,
               {"store", "active", "scale", "count", "summary", "counter", "sounding", "analytics",
-               "obstacles", "text", "manufactureTime"},
+               "obstacles", "text", "manufactureTime", "doorInside", "doorOpen"},
               where);
     std::vector<Check> checks;
     for (auto group = v.begin(); group != v.end(); ++group) {
@@ -155,10 +157,11 @@ std::vector<Check> ParseChecks(const ojson& v, const std::string& where) {
 ScenarioStep ParseStep(const ojson& v, const std::string& stepWhere) {
     if (!v.is_object()) Fail(stepWhere, "a step must be an object such as {\"walk\": \"zone_a\"}");
     static const std::pair<const char*, ScenarioStep::Kind> kinds[] = {
-        {"walk", ScenarioStep::Kind::Walk},       {"stand", ScenarioStep::Kind::Stand},
-        {"wait", ScenarioStep::Kind::Wait},       {"stick", ScenarioStep::Kind::Stick},
-        {"press", ScenarioStep::Kind::Press},     {"expect", ScenarioStep::Kind::Expect},
-        {"restart", ScenarioStep::Kind::Restart}, {"adverts", ScenarioStep::Kind::Adverts}};
+        {"walk", ScenarioStep::Kind::Walk},      {"stand", ScenarioStep::Kind::Stand},
+        {"wait", ScenarioStep::Kind::Wait},      {"stick", ScenarioStep::Kind::Stick},
+        {"press", ScenarioStep::Kind::Press},    {"expect", ScenarioStep::Kind::Expect},
+        {"until", ScenarioStep::Kind::Until},    {"restart", ScenarioStep::Kind::Restart},
+        {"adverts", ScenarioStep::Kind::Adverts}};
     ScenarioStep step;
     const char* action = nullptr;
     for (auto [key, kind] : kinds) {
@@ -169,7 +172,7 @@ ScenarioStep ParseStep(const ojson& v, const std::string& stepWhere) {
     }
     if (!action)
         Fail(stepWhere,
-             "no action (expected one of: walk, stand, wait, stick, press, expect, restart, adverts)");
+             "no action (expected one of: walk, stand, wait, stick, press, expect, until, restart, adverts)");
     step.where = stepWhere + " (" + action + ")";
     const std::string& w = step.where;
     const ojson& a = v[action];
@@ -207,6 +210,11 @@ ScenarioStep ParseStep(const ojson& v, const std::string& stepWhere) {
             AllowOnly(v, {"expect", "note"}, w);
             step.checks = ParseChecks(a, w + ": expect");
             break;
+        case ScenarioStep::Kind::Until:
+            AllowOnly(v, {"until", "timeout", "note"}, w);
+            step.checks = ParseChecks(a, w + ": until");
+            if (v.contains("timeout")) step.timeout = Number(v["timeout"], w + ": timeout", 0.1, 3600);
+            break;
         case ScenarioStep::Kind::Restart:
             AllowOnly(v, {"restart", "note"}, w);
             if (a != ojson(true)) Fail(w + ": restart", "must be true");
@@ -237,6 +245,8 @@ const char* StepKindName(ScenarioStep::Kind kind) {
             return "press";
         case ScenarioStep::Kind::Expect:
             return "expect";
+        case ScenarioStep::Kind::Until:
+            return "until";
         case ScenarioStep::Kind::Restart:
             return "restart";
         case ScenarioStep::Kind::Adverts:
@@ -269,6 +279,10 @@ const char* SubjectName(Check::Subject subject) {
             return "text";
         case Check::Subject::ManufactureTime:
             return "manufactureTime";
+        case Check::Subject::DoorInside:
+            return "doorInside";
+        case Check::Subject::DoorOpen:
+            return "doorOpen";
     }
     return "?";
 }

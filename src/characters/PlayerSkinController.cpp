@@ -26,6 +26,16 @@ Engine::Transform* PlayerSkinController::AnchorOnHead(Engine::Transform* head, f
     return t;
 }
 
+Engine::Transform* PlayerSkinController::AnchorOnHead(const CharacterLook::Rig& rig) {
+    // The skull is 0.46 across and the hair reaches a little past it: hats are sized to 0.5 and
+    // sit on the hair, their crown where the body's own hat anchor is.
+    constexpr float kHeadWithHair = 0.5f;
+    Engine::Transform* head = rig.hatRoot ? rig.hatRoot : rig.head;
+    Engine::Transform* anchor = AnchorOnHead(head, kHeadWithHair);
+    if (anchor && rig.hatRoot) anchor->SetLocalPosition({0, 0.05f, 0});
+    return anchor;
+}
+
 void PlayerSkinController::Awake() {
     if (autoChangeRandomHat) ChangeRandomHat();
 }

@@ -5,6 +5,7 @@
 //
 // Hats are modelled in head units (HatPart), so HatRoot sits on the crown of the head scaled to
 // the head's width: AnchorOnHead makes that point, and a reshaped head only has to call it again.
+#include "characters/CharacterLook.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
@@ -23,6 +24,8 @@ public:
 
     // A "HatRoot" under `head` (whose shape is `headWidth` across, centred on it) at its crown.
     static Engine::Transform* AnchorOnHead(Engine::Transform* head, float headWidth);
+    // The same on a CharacterLook body: on its head's hat anchor, sized to the head with its hair.
+    static Engine::Transform* AnchorOnHead(const CharacterLook::Rig& rig);
 
     void Awake() override;
 

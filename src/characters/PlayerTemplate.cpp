@@ -1,10 +1,13 @@
 #include "characters/PlayerTemplate.h"
 
+#include <cmath>
+
 #include "audio/AudioManager.h"
 #include "characters/AnimationEventTrigger.h"
 #include "characters/CameraController.h"
 #include "characters/CameraFraming.h"
 #include "characters/CharacterAnimationController.h"
+#include "characters/CharacterLook.h"
 #include "characters/DynamicPositionsCollector.h"
 #include "characters/Player.h"
 #include "characters/PlayerMover.h"
@@ -51,14 +54,11 @@ MeshRenderer* Part(Transform* parent, const char* name, Render::PrimitiveKind ki
 }  // namespace
 
 Transform* BuildBody(Transform* model) {
-    auto* body = Part(model, "Body", Render::PrimitiveKind::Capsule, Color::Hex(0x3D7BD9), {0, 0.75f, 0},
-                      {0.7f, 0.42f, 0.6f});
-    body->castShadow = true;
-    body->shadowRadius = 0.55f;
-    constexpr float kHeadWidth = 0.55f;
-    MeshRenderer* head = Part(model, "Head", Render::PrimitiveKind::Sphere, Color::Hex(0xF2C7A5),
-                              {0, 1.55f, 0}, {kHeadWidth, kHeadWidth, kHeadWidth});
-    return PlayerSkinController::AnchorOnHead(head->transform(), kHeadWidth);
+    CharacterLook::Outfit outfit;
+    outfit.shirt = Color::Hex(0x2F80ED);
+    outfit.trousers = Color::Hex(0x2E3A59);
+    outfit.hair = Color::Hex(0x5D4037);
+    return PlayerSkinController::AnchorOnHead(CharacterLook::Build(model, outfit));
 }
 
 Player* Spawn(Transform* parent, Vector3 position, float yaw, const Template* moneyTemplate) {
@@ -79,10 +79,27 @@ Player* Spawn(Transform* parent, Vector3 position, float yaw, const Template* mo
     mover->mainBody = model->transform();
     auto* skin = model->AddComponent<PlayerSkinController>();
     skin->HatRoot = BuildBody(model->transform());
+    // A ring on the floor round the player (on the root, which never turns): who you are in a crowd.
+    GameObject* marker = GameObject::Create("Marker", root->transform());
+    constexpr int kRingSegments = 24;
+    constexpr float kRingRadius = 0.62f;
+    for (int i = 0; i < kRingSegments; ++i) {
+        float angle = 360.0f * static_cast<float>(i) / kRingSegments;
+        float rad = angle * Mathf::Deg2Rad;
+        MeshRenderer* seg =
+            Part(marker->transform(), "Ring", Render::PrimitiveKind::Box, Color::Hex(0xFFD23F),
+                 {std::sin(rad) * kRingRadius, 0.02f, std::cos(rad) * kRingRadius}, {0.17f, 0.02f, 0.07f});
+        seg->transform()->SetLocalEulerAngles({0, angle, 0});
+        seg->unlit = true;
+    }
+    MeshRenderer* glow =
+        Part(marker->transform(), "Glow", Render::PrimitiveKind::Disc, Color::Hex(0xFFD23F, 0.22f),
+             {0, 0.015f, 0}, {2 * kRingRadius, 1, 2 * kRingRadius});
+    glow->unlit = true;
 
-    // The carried stack, in front of the chest.
+    // The carried stack, on the hands held out in front, clear of the head.
     GameObject* stackObject = GameObject::Create("Stack", model->transform());
-    stackObject->transform()->SetLocalPosition({0, 0.9f, 0.55f});
+    stackObject->transform()->SetLocalPosition({0, 1.08f, 0.66f});
     auto* stack = stackObject->AddComponent<DynamicPositionsCollector>();
     stack->rootPosition = GameObject::Create("Root", stackObject->transform())->transform();
     stack->objectDistance = 0.36f;

@@ -23,12 +23,13 @@ public:
     virtual void SetSkinMaterial(const SkinMaterial& material) = 0;
 };
 
-// Dresses one mesh: the material's colour becomes the mesh's.
+// Dresses meshes of one material (a shirt's torso and sleeves): its colour becomes theirs.
 class MeshSkinRenderer : public Engine::Behaviour, public ISkinRenderer {
 public:
-    Engine::Ref<Engine::MeshRenderer> target;
+    std::vector<Engine::Ref<Engine::MeshRenderer>> targets;
     void SetSkinMaterial(const SkinMaterial& material) override {
-        if (Engine::MeshRenderer* r = target.Get()) r->color = material.color;
+        for (auto& t : targets)
+            if (Engine::MeshRenderer* r = t.Get()) r->color = material.color;
     }
 };
 

@@ -162,11 +162,11 @@ void BuildScreen(Engine::GameObject& root) {
     UI::Image* glowImage = UIBuild::AddImage(glow, Color(1, 1, 1, 0.9f), UI::ImageShape::Circle);
     glowImage->softness = 60;
     glowImage->raycastTarget = false;
-    UI::RectTransform* floor = UIBuild::Rect("Floor", stage->transform(), {0.5f, 0}, {0, 22}, {220, 44});
+    UI::RectTransform* floor = UIBuild::Rect("Floor", stage->transform(), {0.5f, 0}, {0, 8}, {200, 40});
     UIBuild::AddImage(floor, Color::Hex(0xF2C27B, 0.8f), UI::ImageShape::Circle)->raycastTarget = false;
     UI::RectTransform* preview = UIBuild::Stretch("Preview", stage->transform());
     // Framed for the tallest hat, so the character keeps its size whatever it wears.
-    Engine::Transform* subject = AddModelView(preview, {0, 1.7f, -5.6f}, {0, 1.36f, 0}, 26);
+    Engine::Transform* subject = AddModelView(preview, {0, 1.55f, -5.8f}, {0, 1.22f, 0}, 26);
     Engine::GameObject* model = Engine::GameObject::Create("PreviewPlayer", subject);
     model->transform()->SetLocalEulerAngles({0, 160, 0});
     Engine::Transform* hatRoot = PlayerTemplate::BuildBody(model->transform());

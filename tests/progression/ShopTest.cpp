@@ -140,9 +140,12 @@ TEST_F(ShopTest, PreviewHatsAreDrawnInTheScreenAndNotInTheWorld) {
     // hats are not.
     EXPECT_EQ(worldMeshes, 1u);
     UI::UIRenderer::BuildUI(frame);
-    // The preview (body, head, hat) and each tile (its hat) draw in views of their own.
+    // The preview (the whole body and its hat) and each tile (its hat) draw in views of their own.
+    std::vector<MeshRenderer*> previewParts;
+    shop->playerSkinController->gameObject()->GetComponentsInChildren(previewParts);
+    ASSERT_GT(previewParts.size(), 1u);
     ASSERT_EQ(frame.views.size(), 4u);
-    EXPECT_EQ(frame.views[0].meshCount, 3u);
+    EXPECT_EQ(frame.views[0].meshCount, previewParts.size());
     for (size_t i = 1; i < 4; ++i) EXPECT_EQ(frame.views[i].meshCount, 1u) << i;
     shop->Close();
     RunFor(1);
