@@ -24,6 +24,7 @@
 #include "platform/store/PrefsStore.h"
 #include "progression/CarKinds.h"
 #include "progression/CarTemplates.h"
+#include "progression/MartIncomeTemplate.h"
 #include "progression/ShopGuiTemplate.h"
 #include "progression/UpgradeGuiTemplate.h"
 #include "progression/UpgradeKinds.h"
@@ -42,6 +43,7 @@
 #include "stations/StationKinds.h"
 #include "ui/AdOverlayScreen.h"
 #include "ui/GuiTemplates.h"
+#include "ui/TestPanelController.h"
 #include "ui/framework/GUIController.h"
 
 namespace Aisles {
@@ -166,6 +168,7 @@ bool FirstScene::Open(const Options& options, std::unique_ptr<Engine::AudioDevic
     GuiTemplates::RegisterAll();
     UpgradeGuiTemplate::Register();
     ShopGuiTemplate::Register();
+    MartIncomeTemplate::Register();
     Engine::GameObject* guiObject = manager("GUIController");
     guiObject->AddComponent<GUIController>()->needDontDestroy = true;
     guiObject->SetActive(true);
@@ -178,6 +181,7 @@ bool FirstScene::Open(const Options& options, std::unique_ptr<Engine::AudioDevic
     // In a window adverts are drawn; headless they close by themselves.
     if (!options.headless) AdOverlayScreen::Create();
     API::CreateServiceManagers();
+    TestPanel::Create();  // --dev only
 
     if (options.map) {
         if (*options.map >= mapCount) {

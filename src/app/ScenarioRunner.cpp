@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/DeviceClock.h"
 #include "audio/AudioManager.h"
 #include "autoplay/StickWalker.h"
 #include "characters/Character.h"
@@ -253,6 +254,7 @@ bool ScenarioRunner::StartGame() {
         }
         return Fail(nullptr, error);
     }
+    DeviceClock::StandAt(deviceClockSeconds);
     recorder.Attach();
     return WaitForPlay();
 }
@@ -320,6 +322,10 @@ bool ScenarioRunner::RunStep(const ScenarioStep& step) {
             return Until(step);
         case ScenarioStep::Kind::Adverts:
             SetAdverts(step.adverts);
+            return true;
+        case ScenarioStep::Kind::Clock:
+            deviceClockSeconds += step.seconds;
+            DeviceClock::StandAt(deviceClockSeconds);
             return true;
         case ScenarioStep::Kind::Restart:
             StopGame();

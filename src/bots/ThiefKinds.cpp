@@ -52,11 +52,11 @@ void BuildThiefLook(Transform* model) {
         StationLooks::Shape(rig.upper, "Stripe", PrimitiveKind::Cylinder, stripe, {0, y, 0},
                             {0.54f, 0.06f, 0.38f});
     // The eye mask across the face, eyes peeping through it.
-    StationLooks::Shape(rig.head, "Mask", PrimitiveKind::Cylinder, dark, {0, 0.03f, 0},
+    StationLooks::Shape(rig.head, "Mask", PrimitiveKind::Cylinder, dark, {0, 0.07f, 0},
                         {0.475f, 0.1f, 0.475f});
-    StationLooks::Shape(rig.head, "PeepL", PrimitiveKind::Sphere, stripe, {-0.085f, 0.03f, 0.225f},
+    StationLooks::Shape(rig.head, "PeepL", PrimitiveKind::Sphere, stripe, {-0.085f, 0.07f, 0.225f},
                         {0.07f, 0.055f, 0.04f});
-    StationLooks::Shape(rig.head, "PeepR", PrimitiveKind::Sphere, stripe, {0.085f, 0.03f, 0.225f},
+    StationLooks::Shape(rig.head, "PeepR", PrimitiveKind::Sphere, stripe, {0.085f, 0.07f, 0.225f},
                         {0.07f, 0.055f, 0.04f});
     StationLooks::Shape(rig.hatRoot, "Beanie", PrimitiveKind::Sphere, dark, {0, -0.02f, 0},
                         {0.5f, 0.3f, 0.5f});

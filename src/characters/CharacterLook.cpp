@@ -84,16 +84,16 @@ Rig Build(Transform* model, const Outfit& o) {
     Part(rig.head, "Neck", PrimitiveKind::Cylinder, o.skin, {0, -headSize * 0.5f, 0}, {0.14f, 0.12f, 0.14f});
     Part(rig.head, "Skull", PrimitiveKind::Sphere, o.skin, {}, {headSize, headSize, headSize});
     const Color eye = Color::Hex(0x2B2B33);
-    Part(rig.head, "EyeL", PrimitiveKind::Sphere, eye, {-0.085f, 0.03f, 0.2f}, {0.075f, 0.095f, 0.05f});
-    Part(rig.head, "EyeR", PrimitiveKind::Sphere, eye, {0.085f, 0.03f, 0.2f}, {0.075f, 0.095f, 0.05f});
-    Part(rig.head, "Mouth", PrimitiveKind::RoundedBox, Color::Hex(0xB5524B), {0, -0.085f, 0.205f},
+    Part(rig.head, "EyeL", PrimitiveKind::Sphere, eye, {-0.085f, 0.07f, 0.19f}, {0.075f, 0.095f, 0.06f});
+    Part(rig.head, "EyeR", PrimitiveKind::Sphere, eye, {0.085f, 0.07f, 0.19f}, {0.075f, 0.095f, 0.06f});
+    Part(rig.head, "Mouth", PrimitiveKind::RoundedBox, Color::Hex(0xB5524B), {0, -0.04f, 0.215f},
          {0.11f, 0.03f, 0.03f});
     switch (o.hairStyle) {
         case Hair::Short:
-            Part(rig.head, "Hair", PrimitiveKind::Sphere, o.hair, {0, 0.09f, -0.04f}, {0.49f, 0.36f, 0.47f});
+            Part(rig.head, "Hair", PrimitiveKind::Sphere, o.hair, {0, 0.11f, -0.07f}, {0.49f, 0.34f, 0.47f});
             break;
         case Hair::Long:
-            Part(rig.head, "Hair", PrimitiveKind::Sphere, o.hair, {0, 0.09f, -0.04f}, {0.5f, 0.37f, 0.48f});
+            Part(rig.head, "Hair", PrimitiveKind::Sphere, o.hair, {0, 0.11f, -0.07f}, {0.5f, 0.35f, 0.48f});
             Part(rig.head, "Tail", PrimitiveKind::RoundedBox, o.hair, {0, -0.12f, -0.14f},
                  {0.4f, 0.36f, 0.18f});
             break;

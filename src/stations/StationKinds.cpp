@@ -358,6 +358,32 @@ void ProductSign(Transform* parent, const ProductData* kind, Vector3 at) {
     StationLooks::Miniature(parent, "Sign", kind, {at.x, at.y + 0.015f, at.z}, 0.8f);
 }
 
+// The sign over a shelf: a board on two posts above its back, tilted up towards the camera, with
+// the product it takes on a white disc in the middle.
+void AisleSign(Transform* parent, const ProductData* kind, Color shelfColor, float w, float h, float d) {
+    if (!kind) return;
+    const float boardWidth = std::min(w * 0.7f, 1.6f), boardHeight = 0.55f;
+    const Color post = Color::Hex(0x78909C);
+    for (float x : {-boardWidth * 0.35f, boardWidth * 0.35f})
+        StationLooks::Shape(parent, "SignPost", PrimitiveKind::Cylinder, post,
+                            {x, h + 0.2f, -d * 0.5f + 0.03f}, {0.05f, 0.4f, 0.05f});
+    Transform* board = GameObject::Create("AisleSign", parent)->transform();
+    board->SetLocalPosition({0, h + 0.55f, -d * 0.5f + 0.03f});
+    board->SetLocalEulerAngles({-55, 0, 0});
+    const Color face{shelfColor.r * 0.75f, shelfColor.g * 0.75f, shelfColor.b * 0.75f, 1};
+    StationLooks::Shape(board, "Board", PrimitiveKind::RoundedBox, face, {},
+                        {boardWidth, boardHeight, 0.06f});
+    StationLooks::Shape(board, "Trim", PrimitiveKind::Box, Color::Hex(0xFFFFFF), {0, -boardHeight * 0.5f, 0},
+                        {boardWidth + 0.02f, 0.05f, 0.07f});
+    Transform* disc = GameObject::Create("Badge", board)->transform();
+    disc->SetLocalPosition({0, 0, 0.03f});
+    // The badge's up is the board's face, so the product on it is seen as one on a tray is.
+    disc->SetLocalEulerAngles({90, 0, 0});
+    StationLooks::Shape(disc, "Disc", PrimitiveKind::Cylinder, Color::Hex(0xFFFFFF), {0, 0.005f, 0},
+                        {0.46f, 0.01f, 0.46f});
+    StationLooks::Miniature(disc, "Product", kind, {0, 0.01f, 0}, 1.05f);
+}
+
 // The fill count ("3/6" with the product's icon) floating at `at` over a container.
 void FillDisplay(FixedPositionProductContainer* c, Transform* parent, Vector3 at) {
     GameObject* point = GameObject::Create("FillLabelAt", parent);
@@ -578,7 +604,7 @@ void BuildShelf(const MapEntry& e, const Fields& p, GameObject& go, BuildContext
     for (int tier = 0; tier < tiers; ++tier)
         StationLooks::Shape(go.transform(), "Board", PrimitiveKind::Box, Color::Hex(0xD9A066),
                             {0, 0.3f + static_cast<float>(tier) * kTierHeight, 0.02f}, {w, 0.04f, d - 0.04f});
-    ProductSign(go.transform(), t.product, {w * 0.5f - 0.1f, h + 0.35f, -d * 0.5f + 0.05f});
+    AisleSign(go.transform(), t.product, s.color, w, h, d);
     Obstacle(go, {0, h * 0.5f, 0}, {w, h, d});
     Vector2 area{w + 2 * kTradeMargin, d + 2 * kTradeMargin};
     ContainerTrigger(*holder, c, area);
