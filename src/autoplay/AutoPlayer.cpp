@@ -461,6 +461,12 @@ void AutoPlayer::Tick(float dt) {
         if (hats.Busy()) hats.Tick(dt);
         return;
     }
+    if (income.Busy()) {
+        walker.ClearTarget();
+        Engine::Input::ClearVirtualStick();
+        income.Tick(dt);
+        return;
+    }
     TickCars(dt);
     if (HandleThief(player, surface->World().Mesh(), at, dt)) return;
     jobSeconds += dt;
@@ -484,7 +490,7 @@ void AutoPlayer::Tick(float dt) {
             thinkSeconds = 0;
             // The goods of a finished fetch go to the place they were fetched for.
             GameObject* fetchedFor = then.Get();
-            if (ShopForUpgrades()) {
+            if (income.Begin() || ShopForUpgrades()) {
                 walker.ClearTarget();
                 Engine::Input::ClearVirtualStick();
                 return;
