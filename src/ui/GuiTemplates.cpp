@@ -11,6 +11,7 @@
 #include "platform/ui/Joystick.h"
 #include "platform/ui/SafeArea.h"
 #include "platform/ui/SpriteAtlas.h"
+#include "progression/ShopGuiTemplate.h"
 #include "ui/AdBannerStrip.h"
 #include "ui/CoinBar.h"
 #include "ui/InterAdsWaiter.h"
@@ -232,8 +233,8 @@ void BuildPlayGUI(Engine::GameObject& root) {
                                          SpriteNames::Gear, "Settings", Color::Hex(0x6C7A96));
     hud->UpgradeButton = MakeRoundButton("UpgradeButton", safe->transform(), {0, 1}, {24, -150},
                                          SpriteNames::Arrow, "Upgrade", Color::Hex(0x3FB950));
-    hud->ShopButton = MakeRoundButton("ShopButton", safe->transform(), {0, 1}, {24, -300}, SpriteNames::Star,
-                                      "Shop", Color::Hex(0xF28C28));
+    hud->ShopButton = MakeRoundButton("ShopButton", safe->transform(), {0, 1}, {24, -300},
+                                      ShopGuiTemplate::kButtonSprite, "Shop", Color::Hex(0xF28C28));
     // Their icons bounce now and then, so the screens behind them are found.
     for (UI::Button* b : {hud->UpgradeButton.Get(), hud->ShopButton.Get()})
         if (Engine::Transform* icon = b->transform()->Find("Icon")) {
