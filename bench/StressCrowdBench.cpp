@@ -1,13 +1,13 @@
 // A crowd far beyond what Map 0 reaches in play: Map 0 grown into a large mart (the floor three
-// times as deep, fifteen more shelves, ten customer places at each of the twenty, six more shelf
-// workers), every zone bought, the customer limit lifted to 200 with a customer let in every
-// 0.25 s, and every shelf kept full by the harness. Cost of one simulated frame once the crowd has
-// built up, that cost per customer present, and heap allocations per frame.
+// times as deep and twice as wide, fifteen more shelves, ten customer places at each of the
+// twenty, six more shelf workers, six more tills with cashiers), every zone bought, the customer limit lifted
+// to 200 with a customer let in every 0.25 s, and every shelf kept full by the harness. Cost of one simulated
+// frame once the crowd has built up, that cost per customer present, and heap allocations per frame.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
@@ -59,11 +59,13 @@ void WriteStressData(const std::filesystem::path& dir) {
     fs::copy(source, dir, fs::copy_options::recursive);
     std::ifstream in(source / "maps" / "map0.json");
     nlohmann::json map = nlohmann::json::parse(in);
-    const float north = 42.0f;
-    map["floor"]["max"][1] = north;
+    const float north = 42.0f, east = 21.0f;
+    map["floor"]["max"] = {east, north};
     for (nlohmann::json& w : map["walls"]) {
-        for (const char* end : {"from", "to"})
+        for (const char* end : {"from", "to"}) {
             if (w[end][1].get<float>() >= 12.0f) w[end][1] = north;
+            if (w[end][0].get<float>() >= 9.0f) w[end][0] = east;
+        }
     }
     nlohmann::json extra = nlohmann::json::array();
     for (nlohmann::json& e : map["entries"]) {
@@ -92,6 +94,23 @@ void WriteStressData(const std::filesystem::path& dir) {
                  {"yaw", 180},
                  {"params", {{"product", 1 + col}, {"slots", 8}, {"columns", 4}, {"customers", 10}}}});
         }
+    // Six more tills with their cashiers in the east hall, two rows of three, queues running south:
+    // with the mart's own two, enough to keep a crowd of 200 moving through.
+    for (int k = 0; k < 6; ++k) {
+        const std::string desk = "stress_till_" + std::to_string(k);
+        const double x = 12.0 + 5.0 * (k % 2), z = 2.0 + 12.0 * (k / 2);
+        extra.push_back({{"name", desk},
+                         {"kind", "CashierDesk"},
+                         {"id", IdOf(desk)},
+                         {"position", {x, 0, z}},
+                         {"yaw", 180},
+                         {"params", {{"queue", 6}}}});
+        const std::string cashier = "stress_cashier_" + std::to_string(k);
+        extra.push_back({{"name", cashier},
+                         {"kind", "Cashier"},
+                         {"position", {x, 0, z + 1.5}},
+                         {"params", {{"desk", desk}}}});
+    }
     for (nlohmann::json& e : extra) map["entries"].push_back(e);
     std::ofstream(dir / "maps" / "map0.json") << map.dump(2);
 }
@@ -164,15 +183,20 @@ void BM_StressCrowd(benchmark::State& state) {
     const Engine::NavCrowd& crowd = surface->World().Crowd();
     // The navigation phase follows the tweens; hooks added now run after the phase's own, so the
     // time between these two is the navigation step (obstacles, agents, the crowd).
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point navStart;
-    double navSeconds = 0;
+    // Thread CPU time: on a loaded machine wall time also counts other programs' turns.
+    auto cpuNow = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+    };
+    double navStart = 0, navSeconds = 0;
     const int startHook =
-        Engine::Runtime::Get().AddHook(Engine::FramePhase::Tweens, [&] { navStart = Clock::now(); });
-    const int endHook = Engine::Runtime::Get().AddHook(Engine::FramePhase::Navigation, [&] {
-        navSeconds += std::chrono::duration<double>(Clock::now() - navStart).count();
-    });
+        Engine::Runtime::Get().AddHook(Engine::FramePhase::Tweens, [&] { navStart = cpuNow(); });
+    const int endHook = Engine::Runtime::Get().AddHook(Engine::FramePhase::Navigation,
+                                                       [&] { navSeconds += cpuNow() - navStart; });
     const std::uint64_t requestsBefore = crowd.PathRequests();
+    long paid = 0;
+    const std::uint64_t paidToken = CashierDesk::OnCustomerPaid.Add([&](CashierDesk*) { ++paid; });
     long before = static_cast<long>(BenchAllocations::CountOnThisThread());
     long frames = 0;
     double customerFrames = 0, agentFrames = 0, avoidingFrames = 0;
@@ -189,6 +213,9 @@ void BM_StressCrowd(benchmark::State& state) {
     state.counters["workers"] = static_cast<double>(workers.size());
     // Agents in the crowd (every customer should be walking the mesh), those sampling avoidance,
     // and path searches per frame.
+    CashierDesk::OnCustomerPaid.Remove(paidToken);
+    // Customers through the tills per game minute: a crowd that jams pays less.
+    state.counters["paidPerMinute"] = static_cast<double>(paid) * 3600.0 / static_cast<double>(frames);
     Engine::Runtime::Get().RemoveHook(startHook);
     Engine::Runtime::Get().RemoveHook(endHook);
     state.counters["navUsPerFrame"] = navSeconds * 1e6 / static_cast<double>(frames);

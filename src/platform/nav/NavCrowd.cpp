@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <vector>
 
@@ -94,6 +95,7 @@ struct NavCrowd::Impl {
     std::vector<int> freeSlots;
     int count = 0;
     std::uint64_t pathRequests = 0;
+    float sinceStep = 0;  // game time since the last crowd step
     int avoiding = 0;
 
     explicit Impl(NavMesh& m) : mesh(m) {}
@@ -107,6 +109,7 @@ struct NavCrowd::Impl {
         agents.clear();
         freeSlots.clear();
         count = 0;
+        sinceStep = 0;
         buildSeen = mesh.BuildCount();
         changeSeen = mesh.ChangeCount();
         if (!mesh.IsBuilt()) return;
@@ -335,7 +338,8 @@ void NavCrowd::Update(float dt) {
         impl->OnMeshChanged();
     }
     if (!(dt > 0) || !std::isfinite(dt)) return;
-    // Direct agents show their motion to the others as velocity, so they are avoided ahead.
+    // Direct agents show their motion since the last update to the others as velocity, so they
+    // are avoided ahead.
     for (Agent& a : impl->agents) {
         if (!a.used || a.crowdIndex < 0 || a.control != NavAgentControl::Direct) continue;
         dtCrowdAgent* ag = impl->Crowd(a);
@@ -345,6 +349,12 @@ void NavCrowd::Update(float dt) {
         dtVcopy(ag->dvel, ag->vel);
         dtVcopy(ag->nvel, ag->vel);
     }
+    // The crowd steps at its own rate; in between, walkers are shown where their velocity takes
+    // them (GetPosition) and the next step integrates the whole time since the last.
+    impl->sinceStep += dt;
+    if (impl->sinceStep < impl->mesh.Settings().crowdStepInterval * 0.999f) return;
+    dt = impl->sinceStep;
+    impl->sinceStep = 0;
     impl->avoiding = 0;
     for (Agent& a : impl->agents) {
         if (!a.used || a.crowdIndex < 0) continue;
@@ -540,7 +550,7 @@ bool NavCrowd::SetEnabled(NavAgentId id, bool enabled) {
     if (!a) return false;
     if (enabled == (a->crowdIndex >= 0)) return true;
     if (!enabled) {
-        a->position = NavGeometry::FromFloats(impl->Crowd(*a)->npos);
+        a->position = GetPosition(id);
         impl->crowd->removeAgent(a->crowdIndex);
         a->crowdIndex = -1;
         a->goal = Goal::None;
@@ -606,7 +616,10 @@ Vector3 NavCrowd::GetPosition(NavAgentId id) const {
     const Agent* a = impl->Find(id);
     if (!a) return {};
     if (a->crowdIndex < 0) return a->position;
-    return NavGeometry::FromFloats(impl->crowd->getAgent(a->crowdIndex)->npos);
+    const dtCrowdAgent* ag = impl->crowd->getAgent(a->crowdIndex);
+    Vector3 at = NavGeometry::FromFloats(ag->npos);
+    if (a->control == NavAgentControl::Crowd) at += NavGeometry::FromFloats(ag->vel) * impl->sinceStep;
+    return at;
 }
 
 Vector3 NavCrowd::GetVelocity(NavAgentId id) const {

@@ -57,6 +57,9 @@ struct NavSettings {
     float maxAgentRadius = 1.0f;
     float destinationSnapDistance = 4.0f;  // how far SetDestination looks for the mesh
     int avoidanceQuality = 2;              // 0 (cheapest) .. 3 (best)
+    // Game time between crowd steps (paths, steering, avoidance, collisions); 0 steps on every
+    // update. Between steps walkers carry on at their velocity.
+    float crowdStepInterval = 1.0f / 30.0f;
 };
 
 }  // namespace Engine

@@ -393,6 +393,31 @@ TEST_F(NavCrowdTest, PathStateFollowsRequestsStopsAndResets) {
     EXPECT_FALSE(Crowd().HasPath(id));
 }
 
+// The crowd steps at its own rate; between steps a walker still moves every frame, at its speed,
+// and the walk ends in the same place whatever the rate.
+TEST_F(NavCrowdTest, WalkersMoveEveryFrameWhateverTheCrowdRate) {
+    Floor(30, 10);
+    for (float interval : {0.0f, 1.0f / 30, 1.0f / 20}) {
+        SCOPED_TRACE(interval);
+        settings.crowdStepInterval = interval;
+        Build();
+        NavAgentId id = Walker({-12, 0, 0});
+        ASSERT_TRUE(Crowd().SetDestination(id, {12, 0, 0}));
+        Run(1, {});  // up to speed
+        Vector3 last = Crowd().GetPosition(id);
+        for (int i = 0; i < 60; ++i) {
+            world.Update(kDt);
+            const float step = DistXZ(Crowd().GetPosition(id), last);
+            ASSERT_GT(step, 3.5f * kDt * 0.8f) << "frame " << i;
+            ASSERT_LT(step, 3.5f * kDt * 1.2f) << "frame " << i;
+            last = Crowd().GetPosition(id);
+        }
+        RunUntilArrived(id, 10);
+        EXPECT_TRUE(Crowd().HasArrived(id));
+        EXPECT_LT(DistXZ(Crowd().GetPosition(id), {12, 0, 0}), 0.06f);
+    }
+}
+
 TEST_F(NavCrowdTest, SpeedCapsTheWalkAndCanChangeMidWay) {
     Floor(40, 10);
     Build();
