@@ -7,6 +7,7 @@
 #include "audio/AudioManager.h"
 #include "bots/BotKinds.h"
 #include "bots/ThiefKinds.h"
+#include "characters/HatModels.h"
 #include "characters/Player.h"
 #include "characters/PlayerTemplate.h"
 #include "characters/ProductCatalogue.h"
@@ -24,6 +25,7 @@
 #include "progression/CarKinds.h"
 #include "progression/CarTemplates.h"
 #include "progression/MartIncomeTemplate.h"
+#include "progression/ShopGuiTemplate.h"
 #include "progression/UpgradeGuiTemplate.h"
 #include "progression/UpgradeKinds.h"
 #include "progression/ZoneKinds.h"
@@ -42,6 +44,7 @@
 #include "ui/AdOverlayScreen.h"
 #include "ui/GuiTemplates.h"
 #include "ui/TestPanelController.h"
+#include "ui/effects/ButtonScale.h"
 #include "ui/framework/GUIController.h"
 
 namespace Aisles {
@@ -103,6 +106,7 @@ bool FirstScene::Open(const Options& options, std::unique_ptr<Engine::AudioDevic
         return false;
     }
     int mapCount = static_cast<int>(catalogue.maps.size());
+    HatModels::RegisterAll(catalogue.hats.Models);
 
     // Product kinds: their pooled templates and the station kinds that trade in them.
     std::shared_ptr<const ProductCatalogue> products;
@@ -163,7 +167,10 @@ bool FirstScene::Open(const Options& options, std::unique_ptr<Engine::AudioDevic
 
     // The screens: their templates, and the controller that opens them (kept across maps).
     GuiTemplates::RegisterAll();
+    // Every button the screens make from here on answers a press alike.
+    ButtonScale::InstallForAllButtons();
     UpgradeGuiTemplate::Register();
+    ShopGuiTemplate::Register();
     MartIncomeTemplate::Register();
     Engine::GameObject* guiObject = manager("GUIController");
     guiObject->AddComponent<GUIController>()->needDontDestroy = true;
