@@ -1,7 +1,8 @@
 #pragma once
 // The player character as the maps spawn it: movement on the navigation mesh, the carried stack,
-// the trading volume, the thief net, its animation clips and its look (a blue body, a head and the
-// worn hat), plus the camera rig that follows it.
+// the trading volume, the thief net, its animation clips and its look (CharacterLook's body in a
+// blue shirt, a red cap on the head's HatRoot, a yellow ring on the floor round it), plus the camera
+// rig that follows it.
 #include <memory>
 
 #include "platform/anim/AnimatorController.h"

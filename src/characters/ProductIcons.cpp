@@ -163,6 +163,7 @@ void Badge(Canvas& c, const ProductLook& look) {
             shape = Canvas::Capsule({38, 64}, {90, 64}, 22);
             break;
         case PrimitiveKind::Cone:
+        case PrimitiveKind::Wedge:
             shape = Canvas::Polygon({{64, 26}, {100, 98}, {28, 98}}, 4);
             break;
         default:
