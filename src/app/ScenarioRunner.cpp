@@ -329,6 +329,8 @@ bool ScenarioRunner::RunStep(const ScenarioStep& step) {
             return true;
         case ScenarioStep::Kind::Restart:
             StopGame();
+            // A player's restart resumes on the stored map, which a map car may have changed.
+            options.map.reset();
             if (StartGame()) return true;
             message = step.where + ": the game did not start again: " + message;
             return false;

@@ -444,7 +444,9 @@ void AutoPlayer::Tick(float dt) {
         seen->Rescan();
     }
     Engine::NavMeshSurface* surface = Engine::NavMeshSurface::Active();
-    if (!player || !surface || !surface->IsBuilt()) {
+    // Behind the loading screen nobody plays: the map waits until play starts.
+    const bool loading = GameManager::Ins() && GameManager::Ins()->IsLoading();
+    if (!player || !surface || !surface->IsBuilt() || loading) {
         if (walker.HasTarget()) {
             walker.ClearTarget();
             Engine::Input::ClearVirtualStick();
@@ -458,6 +460,12 @@ void AutoPlayer::Tick(float dt) {
         walker.ClearTarget();
         Engine::Input::ClearVirtualStick();
         shopper.Tick(dt);
+        return;
+    }
+    if (income.Busy()) {
+        walker.ClearTarget();
+        Engine::Input::ClearVirtualStick();
+        income.Tick(dt);
         return;
     }
     TickCars(dt);
@@ -483,7 +491,7 @@ void AutoPlayer::Tick(float dt) {
             thinkSeconds = 0;
             // The goods of a finished fetch go to the place they were fetched for.
             GameObject* fetchedFor = then.Get();
-            if (ShopForUpgrades()) {
+            if (income.Begin() || ShopForUpgrades()) {
                 walker.ClearTarget();
                 Engine::Input::ClearVirtualStick();
                 return;

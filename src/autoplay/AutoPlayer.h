@@ -13,7 +13,8 @@
 // nothing else can be traded, so it chases the thief when it can reach it before the way out and
 // otherwise waits where it stands; afterwards it steps out of any area it came into meanwhile
 // (such an area only trades once left and entered again).
-// Between jobs it may visit the upgrade screen (UpgradeShopper) and stand still while it buys.
+// Between jobs it may visit the upgrade screen (UpgradeShopper) and stand still while it buys, and
+// collects a map's income on the mart income screen whenever one is due (IncomeCollector).
 // It acts only through the virtual stick (StickWalker) and never writes the store or moves
 // anything itself. Decisions depend on the scene alone (objects in creation order, no clocks), so
 // a seed gives the same game every time.
@@ -21,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/IncomeCollector.h"
 #include "autoplay/StickWalker.h"
 #include "autoplay/UpgradeShopper.h"
 #include "platform/core/Math.h"
@@ -51,6 +53,7 @@ public:
     int JobCount() const { return jobCount; }
     const StickWalker& Walker() const { return walker; }
     const UpgradeShopper& Shopper() const { return shopper; }
+    const IncomeCollector& Income() const { return income; }
 
     struct Seen;
 
@@ -90,6 +93,7 @@ private:
     std::unique_ptr<Seen> seen;
     StickWalker walker;
     UpgradeShopper shopper;
+    IncomeCollector income;
     Job job = Job::None;
     Engine::Ref<Engine::GameObject> place;
     Engine::Ref<Engine::GameObject> then;
