@@ -357,7 +357,9 @@ bool AutoPlayer::ShopForUpgrades() {
         if (nextZone == 0 || z->CoinToBuy() < nextZone) nextZone = z->CoinToBuy();
     // A zone the purse covers is bought first.
     if (nextZone > 0 && data->Coin() >= nextZone) return false;
-    return shopper.Begin(data->Coin(), nextZone);
+    if (shopper.Begin(data->Coin(), nextZone)) return true;
+    // Hats only once the map has nothing left to sell, so they never hold up its growth.
+    return view.zones.empty() && !HatShopper::MapHasUpgradesLeft() && hats.Begin(data->Coin());
 }
 
 void AutoPlayer::Begin(const Choice& c) {
@@ -455,11 +457,12 @@ void AutoPlayer::Tick(float dt) {
         return;
     }
     const Vector3 at = player->transform()->position();
-    if (shopper.Busy()) {
+    if (shopper.Busy() || hats.Busy()) {
         // Fingers on the screen, not on the stick.
         walker.ClearTarget();
         Engine::Input::ClearVirtualStick();
-        shopper.Tick(dt);
+        if (shopper.Busy()) shopper.Tick(dt);
+        if (hats.Busy()) hats.Tick(dt);
         return;
     }
     if (income.Busy()) {
