@@ -4,6 +4,7 @@
 #include "characters/EmojiBubble.h"
 #include "characters/Product.h"
 #include "characters/ProductData.h"
+#include "characters/RandomSkin.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -67,9 +68,13 @@ void CustomerBot::ChangeBody() {
     }
     currentModel = model;
     animationController = model->GetComponentInChildren<CharacterAnimationController>(true);
-    // A kept body stands as a new one would: idle, nothing carried.
-    if (reused)
+    // A kept body stands as a new one would: idle, nothing carried, and in a shirt drawn afresh
+    // (its hat, if any, stays: changing it would build a new one).
+    if (reused) {
         if (CharacterAnimationController* a = animationController.Get()) a->Restart();
+        if (auto* skin = model->GetComponent<RandomSkin>(); skin && skin->autoChangeSkin)
+            skin->ChangeRandomSkin();
+    }
 }
 
 void CustomerBot::ChooseCarrier() {
