@@ -11,11 +11,13 @@
 #include <sstream>
 #include <thread>
 
+#include "app/DeviceClock.h"
 #include "app/FirstScene.h"
 #include "app/RunRecorder.h"
 #include "app/Scenario.h"
 #include "app/ScenarioRunner.h"
 #include "autoplay/AutoPlayer.h"
+#include "characters/CharacterLook.h"
 #include "platform/EngineSystems.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/DevMode.h"
@@ -60,6 +62,7 @@ Game::~Game() {
     if (started && !quit) Quit();
     Engine::ResetEngineSystems();
     Engine::Runtime::Get().Reset();
+    DeviceClock::UseSystem();
 }
 
 std::string ResolveDataDir(const Options& o) {
@@ -96,6 +99,10 @@ bool Game::Start(std::string& error) {
     outside.remoteConfigFile = opts.remoteConfig;
     Engine::OutsideServices::Configure(outside);
     Engine::DevMode::SetEnabled(opts.dev);
+    if (opts.headless && !opts.realTime)
+        DeviceClock::FollowRunTime();
+    else
+        DeviceClock::UseSystem();
     if (!state->scene.Open(opts, std::move(state->audioDevice), error)) return false;
     if (opts.autoplay) {
         // The brain sets the stick in the input phase, so the player reads it the same frame.
@@ -210,6 +217,8 @@ int RunApp(int argc, char** argv, const FrontendFactory& frontendFactory) {
             std::cerr << "aisles: cannot open a window (" << err << "); run with --headless\n";
             return 1;
         }
+        // Limbs and machines move only where someone sees them.
+        CharacterLook::SetAnimated(true);
     }
 
     auto wallStart = std::chrono::steady_clock::now();

@@ -119,10 +119,12 @@ std::vector<Check> ParseChecks(const ojson& v, const std::string& where) {
         {"analytics", Check::Subject::Analytics},
         {"obstacles", Check::Subject::Obstacles},
         {"text", Check::Subject::Text},
-        {"manufactureTime", Check::Subject::ManufactureTime}};
+        {"manufactureTime", Check::Subject::ManufactureTime},
+        {"doorInside", Check::Subject::DoorInside},
+        {"doorOpen", Check::Subject::DoorOpen}};
     AllowOnly(v,
               {"store", "active", "scale", "count", "summary", "counter", "sounding", "analytics",
-               "obstacles", "text", "manufactureTime"},
+               "obstacles", "text", "manufactureTime", "doorInside", "doorOpen"},
               where);
     std::vector<Check> checks;
     for (auto group = v.begin(); group != v.end(); ++group) {
@@ -158,7 +160,8 @@ ScenarioStep ParseStep(const ojson& v, const std::string& stepWhere) {
         {"walk", ScenarioStep::Kind::Walk},       {"stand", ScenarioStep::Kind::Stand},
         {"wait", ScenarioStep::Kind::Wait},       {"stick", ScenarioStep::Kind::Stick},
         {"press", ScenarioStep::Kind::Press},     {"expect", ScenarioStep::Kind::Expect},
-        {"restart", ScenarioStep::Kind::Restart}, {"adverts", ScenarioStep::Kind::Adverts}};
+        {"until", ScenarioStep::Kind::Until},     {"restart", ScenarioStep::Kind::Restart},
+        {"adverts", ScenarioStep::Kind::Adverts}, {"clock", ScenarioStep::Kind::Clock}};
     ScenarioStep step;
     const char* action = nullptr;
     for (auto [key, kind] : kinds) {
@@ -169,7 +172,8 @@ ScenarioStep ParseStep(const ojson& v, const std::string& stepWhere) {
     }
     if (!action)
         Fail(stepWhere,
-             "no action (expected one of: walk, stand, wait, stick, press, expect, restart, adverts)");
+             "no action (expected one of: walk, stand, wait, stick, press, expect, until, restart, adverts, "
+             "clock)");
     step.where = stepWhere + " (" + action + ")";
     const std::string& w = step.where;
     const ojson& a = v[action];
@@ -207,6 +211,11 @@ ScenarioStep ParseStep(const ojson& v, const std::string& stepWhere) {
             AllowOnly(v, {"expect", "note"}, w);
             step.checks = ParseChecks(a, w + ": expect");
             break;
+        case ScenarioStep::Kind::Until:
+            AllowOnly(v, {"until", "timeout", "note"}, w);
+            step.checks = ParseChecks(a, w + ": until");
+            if (v.contains("timeout")) step.timeout = Number(v["timeout"], w + ": timeout", 0.1, 3600);
+            break;
         case ScenarioStep::Kind::Restart:
             AllowOnly(v, {"restart", "note"}, w);
             if (a != ojson(true)) Fail(w + ": restart", "must be true");
@@ -216,6 +225,11 @@ ScenarioStep ParseStep(const ojson& v, const std::string& stepWhere) {
             step.adverts = Text(a, w + ": adverts");
             if (step.adverts != "complete" && step.adverts != "cancel" && step.adverts != "none")
                 Fail(w + ": adverts", "must be \"complete\", \"cancel\" or \"none\"");
+            break;
+        case ScenarioStep::Kind::Clock:
+            // A year either way: the player may set the phone's clock back too.
+            AllowOnly(v, {"clock", "note"}, w);
+            step.seconds = Number(a, w + ": clock", -31622400, 31622400);
             break;
     }
     return step;
@@ -237,10 +251,14 @@ const char* StepKindName(ScenarioStep::Kind kind) {
             return "press";
         case ScenarioStep::Kind::Expect:
             return "expect";
+        case ScenarioStep::Kind::Until:
+            return "until";
         case ScenarioStep::Kind::Restart:
             return "restart";
         case ScenarioStep::Kind::Adverts:
             return "adverts";
+        case ScenarioStep::Kind::Clock:
+            return "clock";
     }
     return "?";
 }
@@ -269,6 +287,10 @@ const char* SubjectName(Check::Subject subject) {
             return "text";
         case Check::Subject::ManufactureTime:
             return "manufactureTime";
+        case Check::Subject::DoorInside:
+            return "doorInside";
+        case Check::Subject::DoorOpen:
+            return "doorOpen";
     }
     return "?";
 }

@@ -35,7 +35,8 @@ struct Check {
     // What is looked at: a store key, an object's active state or local scale, a container's count,
     // a counter of the summary or of the run, a sound being heard, analytics events logged by name,
     // whether an object's navigation obstacles are in force, the words an object's text shows, the
-    // seconds a machine's cycle takes now.
+    // seconds a machine's cycle takes now, how many bodies a door counts inside and how far its
+    // leaves stand open.
     enum class Subject {
         Store,
         Active,
@@ -47,7 +48,9 @@ struct Check {
         Analytics,
         Obstacles,
         Text,
-        ManufactureTime
+        ManufactureTime,
+        DoorInside,
+        DoorOpen
     };
     Subject subject = Subject::Store;
     std::string name;
@@ -55,17 +58,17 @@ struct Check {
 };
 
 struct ScenarioStep {
-    enum class Kind { Walk, Stand, Wait, Stick, Press, Expect, Restart, Adverts };
+    enum class Kind { Walk, Stand, Wait, Stick, Press, Expect, Until, Restart, Adverts, Clock };
     Kind kind = Kind::Wait;
     std::string where;          // "file: steps[i] (kind)", for messages
     std::string note;           // the author's words about the step, repeated when it fails
     std::string target;         // walk: object name; press: button object name
     float radius = 0.35f;       // walk: how close counts as there
-    double timeout = 30;        // walk: seconds of game time before the step fails
+    double timeout = 30;        // walk, until: seconds of game time before the step fails
     bool follow = false;        // walk: chase the object where it goes; its leaving play ends the walk
-    double seconds = 0;         // stand, wait, stick: how long
+    double seconds = 0;         // stand, wait, stick: how long; clock: how far the clock moves
     Engine::Vector2 stick;      // stick
-    std::vector<Check> checks;  // expect
+    std::vector<Check> checks;  // expect, until
     std::string adverts;        // adverts: "complete", "cancel" or "none"
 };
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/DeviceClock.h"
 #include "audio/AudioManager.h"
 #include "autoplay/StickWalker.h"
 #include "characters/Character.h"
@@ -27,6 +28,7 @@
 #include "services/AdManager.h"
 #include "state/GameManager.h"
 #include "state/map/MapFile.h"
+#include "stations/Door.h"
 #include "stations/ManufacturingMachine.h"
 #include "stations/ProductContainer.h"
 
@@ -252,6 +254,7 @@ bool ScenarioRunner::StartGame() {
         }
         return Fail(nullptr, error);
     }
+    DeviceClock::StandAt(deviceClockSeconds);
     recorder.Attach();
     return WaitForPlay();
 }
@@ -315,11 +318,19 @@ bool ScenarioRunner::RunStep(const ScenarioStep& step) {
             return Press(step);
         case ScenarioStep::Kind::Expect:
             return Expect(step);
+        case ScenarioStep::Kind::Until:
+            return Until(step);
         case ScenarioStep::Kind::Adverts:
             SetAdverts(step.adverts);
             return true;
+        case ScenarioStep::Kind::Clock:
+            deviceClockSeconds += step.seconds;
+            DeviceClock::StandAt(deviceClockSeconds);
+            return true;
         case ScenarioStep::Kind::Restart:
             StopGame();
+            // A player's restart resumes on the stored map, which a map car may have changed.
+            options.map.reset();
             if (StartGame()) return true;
             message = step.where + ": the game did not start again: " + message;
             return false;
@@ -420,9 +431,34 @@ bool ScenarioRunner::Press(const ScenarioStep& step) {
 }
 
 bool ScenarioRunner::Expect(const ScenarioStep& step) {
+    const std::vector<std::string> failures = FailedChecks(step.checks);
+    if (failures.empty()) return true;
+    std::string all = "at " + Fixed(recorder.Now()) + " s";
+    for (const std::string& f : failures) all += "\n  " + f;
+    return Fail(&step, all);
+}
+
+bool ScenarioRunner::Until(const ScenarioStep& step) {
+    // Checked before every frame, so the step ends on the first frame where everything holds.
+    const double deadline = game->gameSeconds() + step.timeout;
+    while (!stopped) {
+        const std::vector<std::string> failures = FailedChecks(step.checks);
+        if (failures.empty()) return true;
+        if (game->gameSeconds() > deadline) {
+            std::string all =
+                "still not so after " + Fixed(step.timeout, 1) + " s, at " + Fixed(recorder.Now()) + " s";
+            for (const std::string& f : failures) all += "\n  " + f;
+            return Fail(&step, all);
+        }
+        Frame();
+    }
+    return true;
+}
+
+std::vector<std::string> ScenarioRunner::FailedChecks(const std::vector<Check>& checks) {
     std::vector<std::string> failures;
     const RunSummary now = game->Summary();
-    for (const Check& check : step.checks) {
+    for (const Check& check : checks) {
         json found;
         std::string problem;
         switch (check.subject) {
@@ -438,10 +474,21 @@ bool ScenarioRunner::Expect(const ScenarioStep& step) {
             case Check::Subject::Count:
             case Check::Subject::Obstacles:
             case Check::Subject::Text:
-            case Check::Subject::ManufactureTime: {
+            case Check::Subject::ManufactureTime:
+            case Check::Subject::DoorInside:
+            case Check::Subject::DoorOpen: {
                 Engine::GameObject* go = FindObject(check.name);
+                Door* door = go ? go->GetComponentInChildren<Door>(true) : nullptr;
                 if (!go) {
                     problem = "there is no object named \"" + check.name + "\"";
+                } else if (check.subject == Check::Subject::DoorInside ||
+                           check.subject == Check::Subject::DoorOpen) {
+                    if (!door)
+                        problem = "\"" + check.name + "\" holds no door";
+                    else if (check.subject == Check::Subject::DoorInside)
+                        found = door->NumInside();
+                    else
+                        found = door->Openness();
                 } else if (check.subject == Check::Subject::Active) {
                     found = go->activeInHierarchy();
                 } else if (check.subject == Check::Subject::Scale) {
@@ -532,10 +579,7 @@ bool ScenarioRunner::Expect(const ScenarioStep& step) {
         else if (!check.expected.Matches(found))
             failures.push_back(what + ": expected " + check.expected.Describe() + ", found " + Found(found));
     }
-    if (failures.empty()) return true;
-    std::string all = "at " + Fixed(recorder.Now()) + " s";
-    for (const std::string& f : failures) all += "\n  " + f;
-    return Fail(&step, all);
+    return failures;
 }
 
 }  // namespace Aisles

@@ -51,6 +51,9 @@ private:
     void SetAdverts(const std::string& mode);
     bool Press(const ScenarioStep& step);
     bool Expect(const ScenarioStep& step);
+    bool Until(const ScenarioStep& step);
+    // The checks that do not hold now, each as "subject name: expected X, found Y".
+    std::vector<std::string> FailedChecks(const std::vector<Check>& checks);
     bool Fail(const ScenarioStep* step, const std::string& problem);
     std::string ExpandKey(const std::string& key, std::string& problem) const;
 
@@ -64,6 +67,8 @@ private:
     bool malformed = false;
     bool stopped = false;
     double realTime = 0;
+    // The device clock stands still at its start plus this many seconds (clock steps move it).
+    double deviceClockSeconds = 0;
     std::vector<std::pair<std::string, std::string>> entryIds;  // map entry name -> identity
 };
 

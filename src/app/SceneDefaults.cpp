@@ -41,6 +41,25 @@ GameObject* SceneDefaults::Build(const Stage& stage, Transform* parent) {
     GameObject* sun = GameObject::Create("Sun", root->transform());
     sun->AddComponent<DirectionalLight>()->SetDirection({0.45f, -1.0f, 0.6f});
 
+    // The walls' extent is the mart's inside; floor beyond it is the forecourt, paved.
+    Vector2 insideMin = stage.floorMin, insideMax = stage.floorMax;
+    if (!stage.walls.empty()) {
+        insideMin = {1e9f, 1e9f};
+        insideMax = {-1e9f, -1e9f};
+        for (const WallSpan& w : stage.walls) {
+            for (Vector2 p : {w.from, w.to}) {
+                insideMin = {std::min(insideMin.x, p.x), std::min(insideMin.y, p.y)};
+                insideMax = {std::max(insideMax.x, p.x), std::max(insideMax.y, p.y)};
+            }
+        }
+    }
+    // Walls that close in no area (a single wall, a fence) leave the whole floor inside.
+    const bool enclosed = insideMax.x - insideMin.x > 1.0f && insideMax.y - insideMin.y > 1.0f;
+    auto inside = [&](Vector2 p) {
+        return !enclosed ||
+               (p.x >= insideMin.x && p.x <= insideMax.x && p.y >= insideMin.y && p.y <= insideMax.y);
+    };
+
     // Checker tiles of about 1.5 units, a whole number of them across the floor.
     GameObject* floor = GameObject::Create("Floor", root->transform());
     Vector2 size = stage.floorMax - stage.floorMin;
@@ -53,8 +72,11 @@ GameObject* SceneDefaults::Build(const Stage& stage, Transform* parent) {
             t->transform()->SetLocalPosition(
                 {stage.floorMin.x + (ix + 0.5f) * tile.x, 0, stage.floorMin.y + (iz + 0.5f) * tile.y});
             t->transform()->SetLocalScale({tile.x, 1, tile.y});
-            t->AddComponent<MeshRenderer>(Render::PrimitiveKind::Plane,
-                                          ((ix + iz) & 1) ? stage.floorB : stage.floorA);
+            Vector3 at = t->transform()->localPosition();
+            bool odd = (ix + iz) & 1;
+            Color color = inside({at.x, at.z}) ? (odd ? stage.floorB : stage.floorA)
+                                               : (odd ? Color::Hex(0xD3CFC6) : Color::Hex(0xDCD8D0));
+            t->AddComponent<MeshRenderer>(Render::PrimitiveKind::Plane, color);
         }
     }
 
@@ -84,6 +106,48 @@ GameObject* SceneDefaults::Build(const Stage& stage, Transform* parent) {
         wall->transform()->SetLocalEulerAngles({0, std::atan2(d.x, d.y) * Mathf::Rad2Deg, 0});
         auto* r = wall->AddComponent<MeshRenderer>(Render::PrimitiveKind::Box, Color::Hex(0xBFE3D8));
         r->offsetScale = {w.thickness, w.height, d.magnitude()};
+        // Trim: a cap along the top (what the camera sees most of a wall), a skirting board at the
+        // foot, and a band of darker floor along it.
+        const float length = d.magnitude();
+        auto trim = [&](const char* name, Render::PrimitiveKind kind, Color color, float y, Vector3 scale) {
+            GameObject* part = GameObject::Create(name, wall->transform());
+            part->transform()->SetLocalPosition({0, y, 0});
+            part->AddComponent<MeshRenderer>(kind, color)->offsetScale = scale;
+        };
+        trim("Cap", Render::PrimitiveKind::Box, Color::Hex(0x5E9C8F), w.height * 0.5f + 0.05f,
+             {w.thickness + 0.12f, 0.1f, length + 0.12f});
+        trim("Skirting", Render::PrimitiveKind::Box, Color::Hex(0x8FBFB2), -w.height * 0.5f + 0.12f,
+             {w.thickness + 0.06f, 0.24f, length});
+        trim("Border", Render::PrimitiveKind::Plane, Color::Hex(0xD8C6A8), -w.height * 0.5f + 0.004f,
+             {w.thickness + 1.0f, 1, length + 1.0f});
+    }
+
+    // A potted plant in each inside corner.
+    if (enclosed) {
+        GameObject* decor = GameObject::Create("Decor", root->transform());
+        for (float x : {insideMin.x + 0.55f, insideMax.x - 0.55f}) {
+            for (float z : {insideMin.y + 0.55f, insideMax.y - 0.55f}) {
+                GameObject* plant = GameObject::Create("Plant", decor->transform());
+                plant->transform()->SetLocalPosition({x, 0, z});
+                auto part = [&](const char* name, Render::PrimitiveKind kind, Color color, Vector3 at,
+                                Vector3 scale) {
+                    GameObject* g = GameObject::Create(name, plant->transform());
+                    g->transform()->SetLocalPosition(at);
+                    auto* r = g->AddComponent<MeshRenderer>(kind, color);
+                    r->offsetScale = scale;
+                    return r;
+                };
+                part("Pot", Render::PrimitiveKind::Cylinder, Color::Hex(0xC0674A), {0, 0.25f, 0},
+                     {0.5f, 0.5f, 0.5f})
+                    ->castShadow = true;
+                part("Soil", Render::PrimitiveKind::Disc, Color::Hex(0x5D4037), {0, 0.505f, 0},
+                     {0.44f, 1, 0.44f});
+                part("Leaves", Render::PrimitiveKind::Sphere, Color::Hex(0x4CAF50), {0, 0.85f, 0},
+                     {0.7f, 0.6f, 0.7f});
+                part("Top", Render::PrimitiveKind::Sphere, Color::Hex(0x66BB6A), {0.08f, 1.1f, -0.05f},
+                     {0.42f, 0.4f, 0.42f});
+            }
+        }
     }
     return root;
 }

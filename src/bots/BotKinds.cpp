@@ -12,8 +12,11 @@
 #include "bots/WorkerBot.h"
 #include "bots/WorkerManager.h"
 #include "characters/CharacterAnimationController.h"
+#include "characters/CharacterLook.h"
 #include "characters/DynamicPositionsCollector.h"
 #include "characters/FixedPositionsCollector.h"
+#include "characters/PlayerSkinController.h"
+#include "characters/RandomSkin.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/GameObject.h"
@@ -48,38 +51,40 @@ std::shared_ptr<const AnimatorController> BodyController() {
     return controller;
 }
 
-// Shirt colour, skin colour, height and girth of each body.
+// The customers' bodies: shirt, skin, trousers and hair, height and girth.
 struct Build {
-    uint32_t shirt, skin;
+    uint32_t shirt, skin, trousers, hair;
+    CharacterLook::Hair hairStyle;
     float height, girth;
 };
 constexpr Build kBodies[BotTemplates::kBodyCount] = {
-    {0x42A5F5, 0xF1C27D, 1.0f, 1.0f},
-    {0xEF5350, 0xC68642, 1.1f, 0.9f},
-    {0x66BB6A, 0xE0AC69, 0.9f, 1.15f},
-    {0xAB47BC, 0x8D5524, 1.05f, 1.05f},
+    {0x42A5F5, 0xF1C27D, 0x455A64, 0x3E2723, CharacterLook::Hair::Short, 1.0f, 1.0f},
+    {0xEF5350, 0xC68642, 0x5D4037, 0x212121, CharacterLook::Hair::Long, 0.95f, 0.9f},
+    {0x66BB6A, 0xE0AC69, 0x37474F, 0xBCAAA4, CharacterLook::Hair::Bald, 1.05f, 1.15f},
+    {0xAB47BC, 0x8D5524, 0x263238, 0xF9A825, CharacterLook::Hair::Long, 1.0f, 1.0f},
 };
 
 // The staff uniform: a shirt and a cap that no customer wears.
-constexpr Build kStaff{0xFFB300, 0xF1C27D, 1.0f, 1.0f};
+constexpr Build kStaff{0xFFB300, 0xF1C27D, 0x3E4A61, 0x4E342E, CharacterLook::Hair::Short, 1.0f, 1.0f};
 constexpr uint32_t kStaffCap = 0x1A237E;
 
-void BuildBody(GameObject& root, const Build& b) {
+CharacterLook::Rig BuildBody(GameObject& root, const Build& b) {
     root.AddComponent<Animator>(BodyController());
     root.AddComponent<CharacterAnimationController>();
-    Transform* t = root.transform();
-    float h = b.height;
-    StationLooks::Shape(t, "Legs", PrimitiveKind::Cylinder, Color::Hex(0x37474F), {0, 0.4f * h, 0},
-                        {0.35f * b.girth, 0.4f * h, 0.3f * b.girth});
-    StationLooks::Shape(t, "Body", PrimitiveKind::Capsule, Color::Hex(b.shirt), {0, 1.05f * h, 0},
-                        {0.5f * b.girth, 0.35f * h, 0.4f * b.girth}, true);
-    StationLooks::Shape(t, "Head", PrimitiveKind::Sphere, Color::Hex(b.skin), {0, 1.6f * h, 0},
-                        {0.32f, 0.32f, 0.32f});
+    CharacterLook::Outfit o;
+    o.shirt = Color::Hex(b.shirt);
+    o.skin = Color::Hex(b.skin);
+    o.trousers = Color::Hex(b.trousers);
+    o.hair = Color::Hex(b.hair);
+    o.hairStyle = b.hairStyle;
+    o.height = b.height;
+    o.girth = b.girth;
+    return CharacterLook::Build(root.transform(), o);
 }
 
 DynamicPositionsCollector* Carrier(Transform* parent, const char* name, int capacity) {
     auto* go = GameObject::Create(name, parent);
-    go->transform()->SetLocalPosition({0, 0.9f, 0.45f});
+    go->transform()->SetLocalPosition({0, 1.02f, 0.58f});
     auto* c = go->AddComponent<DynamicPositionsCollector>();
     c->rootPosition = GameObject::Create("Root", go->transform())->transform();
     c->objectDistance = 0.3f;
@@ -105,7 +110,7 @@ void BuildCustomer(GameObject& root, std::vector<const Template*> bodies) {
     };
     c->smallCollector = Carrier(t, "SmallCarrier", CustomerBot::kSmallCarrierMax);
     c->bigCollector = Carrier(t, "BigCarrier", 16);
-    c->packagingBoxPosition = child("BoxHold", {0, 0.9f, 0.5f});
+    c->packagingBoxPosition = child("BoxHold", {0, 1.0f, 0.6f});
     c->cashPosition = child("Cash", {0, 1.0f, 0});
     c->requirementFollowTarget = child("BubbleAt", {0, 2.1f, 0});
     c->emojiFollowTarget = c->requirementFollowTarget;
@@ -156,12 +161,14 @@ void BuildManager(const MapEntry& e, const Fields& p, GameObject& go, BuildConte
 // A body in the staff uniform, under `parent`, driving `bot`'s animation.
 void BuildStaffBody(Transform* parent, Character* bot) {
     GameObject* model = GameObject::Create("Model", parent);
-    BuildBody(*model, kStaff);
-    Transform* t = model->transform();
-    StationLooks::Shape(t, "Cap", PrimitiveKind::Cylinder, Color::Hex(kStaffCap), {0, 1.76f, 0},
-                        {0.34f, 0.08f, 0.34f});
-    StationLooks::Shape(t, "Peak", PrimitiveKind::Box, Color::Hex(kStaffCap), {0, 1.73f, 0.2f},
-                        {0.26f, 0.03f, 0.16f});
+    CharacterLook::Rig rig = BuildBody(*model, kStaff);
+    StationLooks::Shape(rig.hatRoot, "Cap", PrimitiveKind::Sphere, Color::Hex(kStaffCap), {0, 0, -0.01f},
+                        {0.48f, 0.24f, 0.48f});
+    StationLooks::Shape(rig.hatRoot, "Peak", PrimitiveKind::Cylinder, Color::Hex(kStaffCap),
+                        {0, -0.01f, 0.2f}, {0.34f, 0.03f, 0.3f});
+    // A name badge on the chest.
+    StationLooks::Shape(rig.upper, "Badge", PrimitiveKind::Box, Color::Hex(0xFFFFFF), {0.11f, 1.18f, 0.19f},
+                        {0.12f, 0.07f, 0.02f});
     bot->animationController = model->GetComponent<CharacterAnimationController>();
 }
 
@@ -308,7 +315,7 @@ WorkerParams ReadWorker(const Fields& p) {
 // Slots for `count` products, two to a layer, in front of the chest.
 FixedPositionsCollector* WorkerCarrier(Transform* parent, int count) {
     auto* go = GameObject::Create("Carrier", parent);
-    go->transform()->SetLocalPosition({0, 0.9f, 0.45f});
+    go->transform()->SetLocalPosition({0, 1.02f, 0.58f});
     auto* c = go->AddComponent<FixedPositionsCollector>();
     for (int i = 0; i < count; ++i) {
         GameObject* slot = GameObject::Create("Slot", go->transform());
@@ -364,12 +371,45 @@ void RegisterPoint(const char* kind, Color mark) {
 
 }  // namespace
 
+namespace {
+
+// What sets one customer apart from the next: a shirt from its body's own colours (so the bodies
+// never look alike) and, on every other body, a hat from the shop's catalogue. Both are looks only
+// (RandomSkin::Looks).
+void DressCustomer(GameObject& root, const CharacterLook::Rig& rig, int body, bool wearsHat) {
+    static const std::vector<SkinMaterial> kShirts[BotTemplates::kBodyCount] = {
+        {{"Sky", Color::Hex(0x42A5F5)}, {"Teal", Color::Hex(0x26A69A)}, {"Indigo", Color::Hex(0x5C6BC0)}},
+        {{"Tomato", Color::Hex(0xEF5350)}, {"Coral", Color::Hex(0xFF8A65)}, {"Pink", Color::Hex(0xF06292)}},
+        {{"Leaf", Color::Hex(0x66BB6A)}, {"Sun", Color::Hex(0xFFCA28)}, {"Lime", Color::Hex(0xC0CA33)}},
+        {{"Plum", Color::Hex(0xAB47BC)}, {"Slate", Color::Hex(0x78909C)}, {"Brown", Color::Hex(0x8D6E63)}},
+    };
+    // The shirt is the torso and both sleeves.
+    auto* skin = root.AddComponent<MeshSkinRenderer>();
+    if (rig.torso) skin->targets.emplace_back(rig.torso);
+    for (Transform* arm : {rig.armL, rig.armR})
+        if (Transform* sleeve = arm ? arm->Find("Sleeve") : nullptr)
+            if (auto* r = sleeve->gameObject()->GetComponent<MeshRenderer>()) skin->targets.emplace_back(r);
+    auto* random = root.AddComponent<RandomSkin>();
+    random->skinRenderer = skin;
+    random->skinMaterials = kShirts[body % BotTemplates::kBodyCount];
+    random->autoChangeSkin = true;
+    if (!wearsHat) return;
+    auto* hats = root.AddComponent<PlayerSkinController>();
+    hats->HatRoot = PlayerSkinController::AnchorOnHead(rig);
+    hats->autoChangeRandomHat = true;
+}
+
+}  // namespace
+
 const Template* BotTemplates::RegisterCustomer() {
     std::vector<const Template*> bodies;
     for (int i = 0; i < kBodyCount; ++i) {
         Build b = kBodies[i];
-        bodies.push_back(Templates::Register(
-            {"Bots/CustomerBody" + std::to_string(i), [b](GameObject& root) { BuildBody(root, b); }}));
+        const bool wearsHat = i % 2 == 0;
+        bodies.push_back(
+            Templates::Register({"Bots/CustomerBody" + std::to_string(i), [b, i, wearsHat](GameObject& root) {
+                                     DressCustomer(root, BuildBody(root, b), i, wearsHat);
+                                 }}));
     }
     return Templates::Register({kCustomer, [bodies](GameObject& root) { BuildCustomer(root, bodies); }});
 }

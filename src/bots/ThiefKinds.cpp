@@ -10,6 +10,7 @@
 #include "bots/ThievesController.h"
 #include "characters/BurstEffect.h"
 #include "characters/CharacterAnimationController.h"
+#include "characters/CharacterLook.h"
 #include "characters/DynamicPositionsCollector.h"
 #include "characters/PlayerTemplate.h"
 #include "platform/anim/Animator.h"
@@ -41,23 +42,27 @@ constexpr const char* kAlarmSound = "ThiefAlarm";
 void BuildThiefLook(Transform* model) {
     const Color dark = Color::Hex(0x22252B);
     const Color stripe = Color::Hex(0xF5F5F5);
-    const Color skin = Color::Hex(0xE8B88A);
-    StationLooks::Shape(model, "Legs", PrimitiveKind::Cylinder, dark, {0, 0.4f, 0}, {0.36f, 0.4f, 0.3f});
-    StationLooks::Shape(model, "Body", PrimitiveKind::Capsule, dark, {0, 1.05f, 0}, {0.52f, 0.36f, 0.42f},
-                        true);
-    for (float y : {0.88f, 1.06f, 1.24f})
-        StationLooks::Shape(model, "Stripe", PrimitiveKind::Cylinder, stripe, {0, y, 0},
-                            {0.55f, 0.06f, 0.45f});
-    StationLooks::Shape(model, "Head", PrimitiveKind::Sphere, skin, {0, 1.62f, 0}, {0.34f, 0.34f, 0.34f});
-    StationLooks::Shape(model, "Mask", PrimitiveKind::Cylinder, dark, {0, 1.66f, 0}, {0.36f, 0.09f, 0.36f});
-    StationLooks::Shape(model, "EyeL", PrimitiveKind::Sphere, stripe, {-0.07f, 1.67f, 0.17f},
-                        {0.06f, 0.05f, 0.04f});
-    StationLooks::Shape(model, "EyeR", PrimitiveKind::Sphere, stripe, {0.07f, 1.67f, 0.17f},
-                        {0.06f, 0.05f, 0.04f});
-    StationLooks::Shape(model, "Beanie", PrimitiveKind::Sphere, dark, {0, 1.77f, 0}, {0.36f, 0.24f, 0.36f});
-    StationLooks::Shape(model, "Sack", PrimitiveKind::Sphere, Color::Hex(0xE3C16F), {0, 1.1f, -0.38f},
+    CharacterLook::Outfit o;
+    o.shirt = dark;
+    o.skin = Color::Hex(0xE8B88A);
+    o.trousers = Color::Hex(0x30343C);
+    o.hairStyle = CharacterLook::Hair::Bald;
+    CharacterLook::Rig rig = CharacterLook::Build(model, o);
+    for (float y : {0.98f, 1.12f, 1.26f})
+        StationLooks::Shape(rig.upper, "Stripe", PrimitiveKind::Cylinder, stripe, {0, y, 0},
+                            {0.54f, 0.06f, 0.38f});
+    // The eye mask across the face, eyes peeping through it.
+    StationLooks::Shape(rig.head, "Mask", PrimitiveKind::Cylinder, dark, {0, 0.07f, 0},
+                        {0.475f, 0.1f, 0.475f});
+    StationLooks::Shape(rig.head, "PeepL", PrimitiveKind::Sphere, stripe, {-0.085f, 0.07f, 0.225f},
+                        {0.07f, 0.055f, 0.04f});
+    StationLooks::Shape(rig.head, "PeepR", PrimitiveKind::Sphere, stripe, {0.085f, 0.07f, 0.225f},
+                        {0.07f, 0.055f, 0.04f});
+    StationLooks::Shape(rig.hatRoot, "Beanie", PrimitiveKind::Sphere, dark, {0, -0.02f, 0},
+                        {0.5f, 0.3f, 0.5f});
+    StationLooks::Shape(rig.upper, "Sack", PrimitiveKind::Sphere, Color::Hex(0xE3C16F), {0, 1.15f, -0.36f},
                         {0.56f, 0.6f, 0.4f}, true);
-    StationLooks::Shape(model, "Knot", PrimitiveKind::Cylinder, Color::Hex(0x8D6E4A), {0, 1.4f, -0.36f},
+    StationLooks::Shape(rig.upper, "Knot", PrimitiveKind::Cylinder, Color::Hex(0x8D6E4A), {0, 1.45f, -0.34f},
                         {0.14f, 0.08f, 0.14f});
 }
 

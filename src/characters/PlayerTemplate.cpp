@@ -1,13 +1,17 @@
 #include "characters/PlayerTemplate.h"
 
+#include <cmath>
+
 #include "audio/AudioManager.h"
 #include "characters/AnimationEventTrigger.h"
 #include "characters/CameraController.h"
 #include "characters/CameraFraming.h"
 #include "characters/CharacterAnimationController.h"
+#include "characters/CharacterLook.h"
 #include "characters/DynamicPositionsCollector.h"
 #include "characters/Player.h"
 #include "characters/PlayerMover.h"
+#include "characters/PlayerSkinController.h"
 #include "characters/ThiefCatcher.h"
 #include "platform/anim/Animator.h"
 #include "platform/camera/CameraBrain.h"
@@ -49,6 +53,14 @@ MeshRenderer* Part(Transform* parent, const char* name, Render::PrimitiveKind ki
 }
 }  // namespace
 
+Transform* BuildBody(Transform* model) {
+    CharacterLook::Outfit outfit;
+    outfit.shirt = Color::Hex(0x2F80ED);
+    outfit.trousers = Color::Hex(0x2E3A59);
+    outfit.hair = Color::Hex(0x5D4037);
+    return PlayerSkinController::AnchorOnHead(CharacterLook::Build(model, outfit));
+}
+
 Player* Spawn(Transform* parent, Vector3 position, float yaw, const Template* moneyTemplate) {
     GameObject* root = GameObject::Create("Player", parent, false);
     root->SetTag("Player");
@@ -65,20 +77,29 @@ Player* Spawn(Transform* parent, Vector3 position, float yaw, const Template* mo
     auto* events = model->AddComponent<AnimationEventTrigger>();
     auto* anim = model->AddComponent<CharacterAnimationController>();
     mover->mainBody = model->transform();
-    auto* body = Part(model->transform(), "Body", Render::PrimitiveKind::Capsule, Color::Hex(0x3D7BD9),
-                      {0, 0.75f, 0}, {0.7f, 0.42f, 0.6f});
-    body->castShadow = true;
-    body->shadowRadius = 0.55f;
-    Part(model->transform(), "Head", Render::PrimitiveKind::Sphere, Color::Hex(0xF2C7A5), {0, 1.55f, 0},
-         {0.55f, 0.55f, 0.55f});
-    Part(model->transform(), "Hat", Render::PrimitiveKind::Cylinder, Color::Hex(0xE0453A), {0, 1.86f, 0},
-         {0.5f, 0.14f, 0.5f});
-    Part(model->transform(), "Brim", Render::PrimitiveKind::Cylinder, Color::Hex(0xE0453A), {0, 1.8f, 0.18f},
-         {0.42f, 0.04f, 0.42f});
+    auto* skin = model->AddComponent<PlayerSkinController>();
+    skin->HatRoot = BuildBody(model->transform());
+    // A ring on the floor round the player (on the root, which never turns): who you are in a crowd.
+    GameObject* marker = GameObject::Create("Marker", root->transform());
+    constexpr int kRingSegments = 24;
+    constexpr float kRingRadius = 0.62f;
+    for (int i = 0; i < kRingSegments; ++i) {
+        float angle = 360.0f * static_cast<float>(i) / kRingSegments;
+        float rad = angle * Mathf::Deg2Rad;
+        MeshRenderer* seg =
+            Part(marker->transform(), "Ring", Render::PrimitiveKind::Box, Color::Hex(0xFFD23F),
+                 {std::sin(rad) * kRingRadius, 0.02f, std::cos(rad) * kRingRadius}, {0.17f, 0.02f, 0.07f});
+        seg->transform()->SetLocalEulerAngles({0, angle, 0});
+        seg->unlit = true;
+    }
+    MeshRenderer* glow =
+        Part(marker->transform(), "Glow", Render::PrimitiveKind::Disc, Color::Hex(0xFFD23F, 0.22f),
+             {0, 0.015f, 0}, {2 * kRingRadius, 1, 2 * kRingRadius});
+    glow->unlit = true;
 
-    // The carried stack, in front of the chest.
+    // The carried stack, on the hands held out in front, clear of the head.
     GameObject* stackObject = GameObject::Create("Stack", model->transform());
-    stackObject->transform()->SetLocalPosition({0, 0.9f, 0.55f});
+    stackObject->transform()->SetLocalPosition({0, 1.08f, 0.66f});
     auto* stack = stackObject->AddComponent<DynamicPositionsCollector>();
     stack->rootPosition = GameObject::Create("Root", stackObject->transform())->transform();
     stack->objectDistance = 0.36f;
@@ -121,6 +142,7 @@ Player* Spawn(Transform* parent, Vector3 position, float yaw, const Template* mo
     player->collectPosition = collect->transform();
     player->cameraFollowPosition = follow->transform();
     player->thiefCatcher = catcher;
+    player->skinController = skin;
     player->moneyTemplate = moneyTemplate;
 
     // The camera rig: a virtual camera behind and above the player, and the main camera it drives.

@@ -14,8 +14,8 @@ namespace {
 
 using Where = CataloguePath;
 
-constexpr const char* kFields[] = {"ID",       "Name",      "Price", "Avatar",
-                                   "Template", "Primitive", "Color", "Money"};
+constexpr const char* kFields[] = {"ID",        "Name",  "Price", "Avatar", "Template",
+                                   "Primitive", "Color", "Shape", "Accent", "Money"};
 
 int NonNegativeInt(const json& obj, const char* key, const Where& w) {
     return w.NonNegativeInt(obj, key);
@@ -44,15 +44,25 @@ int HexDigit(char c) {
     return -1;
 }
 
+ProductShape ShapeOf(const json& obj, const Where& w) {
+    std::string name = Text(obj, "Shape", w, false);
+    ProductShape shape = ProductShape::Plain;
+    if (name.empty() || ProductShapeByName(name, shape)) return shape;
+    std::string known;
+    for (int k = 0; k < ProductShapeCount; ++k)
+        known += (k ? ", " : "") + std::string(ProductShapeName(static_cast<ProductShape>(k)));
+    w.At("Shape").Fail("\"" + name + "\" is not one of " + known);
+}
+
 // "#RRGGBB" or "#RRGGBBAA".
-Engine::Color ColorOf(const json& obj, const Where& w) {
-    std::string s = Text(obj, "Color", w, true);
+Engine::Color ColorOf(const json& obj, const char* key, const Where& w) {
+    std::string s = Text(obj, key, w, true);
     if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
-        w.At("Color").Fail("must be \"#RRGGBB\" or \"#RRGGBBAA\", not \"" + s + "\"");
+        w.At(key).Fail("must be \"#RRGGBB\" or \"#RRGGBBAA\", not \"" + s + "\"");
     float channels[4] = {1, 1, 1, 1};
     for (size_t i = 1, c = 0; i < s.size(); i += 2, ++c) {
         int hi = HexDigit(s[i]), lo = HexDigit(s[i + 1]);
-        if (hi < 0 || lo < 0) w.At("Color").Fail("\"" + s + "\" has a character that is not a hex digit");
+        if (hi < 0 || lo < 0) w.At(key).Fail("\"" + s + "\" has a character that is not a hex digit");
         channels[c] = static_cast<float>(hi * 16 + lo) / 255.0f;
     }
     return {channels[0], channels[1], channels[2], channels[3]};
@@ -125,7 +135,15 @@ ProductCatalogue ProductCatalogueLoader::Parse(std::string_view text, const std:
         if (!templates.insert(data->templateName).second)
             w.At("Template").Fail("\"" + data->templateName + "\" is used by an earlier product");
         data->Look.primitive = Primitive(e, w);
-        data->Look.color = ColorOf(e, w);
+        data->Look.color = ColorOf(e, "Color", w);
+        data->Look.shape = ShapeOf(e, w);
+        // Without an accent of its own a shape's labels and caps are a lighter tint of its colour.
+        if (e.contains("Accent")) {
+            data->Look.accent = ColorOf(e, "Accent", w);
+        } else {
+            const Engine::Color c = data->Look.color;
+            data->Look.accent = {c.r + (1 - c.r) * 0.6f, c.g + (1 - c.g) * 0.6f, c.b + (1 - c.b) * 0.6f, c.a};
+        }
         if (auto m = e.find("Money"); m != e.end()) {
             if (!m->is_boolean()) w.At("Money").Fail("must be true or false");
             data->IsMoney = m->get<bool>();

@@ -5,6 +5,7 @@
 // them at run time, only the unlocked flag in the store.
 #include <string>
 
+#include "characters/ProductShapes.h"
 #include "platform/core/Math.h"
 #include "platform/render/PrimitiveMesh.h"
 
@@ -15,10 +16,13 @@ struct Template;
 
 class Product;
 
-// How a kind's body is drawn: a generated primitive in one colour.
+// How a kind's body is drawn: a shape of a few primitives (ProductShapes) in its colour and accent,
+// or, with no shape, its primitive in its colour.
 struct ProductLook {
     Engine::Render::PrimitiveKind primitive = Engine::Render::PrimitiveKind::Box;
     Engine::Color color = Engine::Color::white();
+    ProductShape shape = ProductShape::Plain;
+    Engine::Color accent = Engine::Color::white();
 };
 
 class ProductData {

@@ -3,6 +3,7 @@
 #include "audio/AudioManager.h"
 #include "characters/MoneyProduct.h"
 #include "characters/Product.h"
+#include "characters/ProductShapes.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
 #include "platform/scene/MeshRenderer.h"
@@ -25,14 +26,12 @@ const Engine::Template* ProductTemplates::Register(const ProductData& kind) {
              }
              Engine::GameObject* body = Engine::GameObject::Create("Body", root.transform());
              product->mainRender = body->transform();
-             // Goods are about a third of a unit, standing on their base; money is a flat note.
-             auto* r = body->AddComponent<Engine::MeshRenderer>(look.primitive, look.color);
-             if (money) {
+             // Goods are about a third of a unit, standing on their base; plain money is a flat note.
+             if (money && look.shape == ProductShape::Plain) {
+                 auto* r = body->AddComponent<Engine::MeshRenderer>(look.primitive, look.color);
                  r->SetOffset({0, 0.05f, 0}, {}, {0.42f, 0.1f, 0.26f});
              } else {
-                 r->SetOffset({0, 0.16f, 0}, {}, {0.32f, 0.32f, 0.32f});
-                 if (look.primitive == Engine::Render::PrimitiveKind::Capsule)
-                     r->offsetScale = {0.2f, 0.16f, 0.2f};
+                 ProductShapes::Build(body->transform(), look);
              }
          }});
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <string>
 
 #include "audio/AudioManager.h"
@@ -322,6 +323,33 @@ DoorParams ReadDoor(const Fields& p, bool sliding) {
     return d;
 }
 
+// What makes a sliding door the mart's entrance: a striped awning over its outside (-z) and mats
+// on the floor either side of it.
+void EntranceDressing(Transform* t, float width) {
+    const float span = width + 0.8f;
+    const int stripes = std::max(3, static_cast<int>(std::lround(span / 0.5f)) | 1);
+    const float stripe = span / static_cast<float>(stripes);
+    Transform* awning = GameObject::Create("Awning", t)->transform();
+    awning->SetLocalPosition({0, 2.75f, -0.1f});
+    // Sloping down and out from the wall.
+    awning->SetLocalEulerAngles({-20, 0, 0});
+    for (int i = 0; i < stripes; ++i) {
+        const float x = -span * 0.5f + stripe * (static_cast<float>(i) + 0.5f);
+        const Color c = (i & 1) ? Color::Hex(0xFFFFFF) : Color::Hex(0xE53935);
+        StationLooks::Shape(awning, "Stripe", PrimitiveKind::Box, c, {x, 0, -0.7f},
+                            {stripe + 0.002f, 0.05f, 1.4f});
+        // A scalloped hem along the front edge.
+        StationLooks::Shape(awning, "Hem", PrimitiveKind::Sphere, c, {x, -0.02f, -1.4f},
+                            {stripe * 0.98f, 0.22f, 0.12f});
+    }
+    StationLooks::Shape(t, "MatIn", PrimitiveKind::RoundedBox, Color::Hex(0x7D8A96), {0, 0.01f, 1.0f},
+                        {width * 0.55f, 0.02f, 1.3f});
+    StationLooks::Shape(t, "MatOut", PrimitiveKind::RoundedBox, Color::Hex(0x8D6E63), {0, 0.01f, -1.0f},
+                        {width * 0.55f, 0.02f, 1.3f});
+    StationLooks::Shape(t, "MatStripe", PrimitiveKind::Box, Color::Hex(0xFFD23F), {0, 0.022f, 1.0f},
+                        {width * 0.5f, 0.005f, 0.12f});
+}
+
 void BuildDoor(const MapEntry&, const Fields& p, GameObject& go, bool sliding) {
     DoorParams d = ReadDoor(p, sliding);
     Transform* t = go.transform();
@@ -343,10 +371,21 @@ void BuildDoor(const MapEntry&, const Fields& p, GameObject& go, bool sliding) {
         Transform* hinge = leafObject->transform();
         StationLooks::Shape(hinge, "Glass", PrimitiveKind::Box, d.color,
                             {sliding ? 0.0f : -sign * leaf * 0.5f, 1.15f, 0}, {leaf - 0.04f, 2.2f, 0.06f});
-        StationLooks::Shape(hinge, "Frame", PrimitiveKind::Box, Color::Hex(0xB0BEC5),
-                            {sliding ? 0.0f : -sign * leaf * 0.5f, 0.05f, 0}, {leaf - 0.04f, 0.1f, 0.1f});
+        const float mid = sliding ? 0.0f : -sign * leaf * 0.5f;
+        const Color frame = Color::Hex(0xB0BEC5);
+        StationLooks::Shape(hinge, "Frame", PrimitiveKind::Box, frame, {mid, 0.05f, 0},
+                            {leaf - 0.04f, 0.1f, 0.1f});
+        // The rail on top and the stiles show the leaves from above, where the glass hardly does.
+        StationLooks::Shape(hinge, "Rail", PrimitiveKind::Box, frame, {mid, 2.22f, 0},
+                            {leaf - 0.04f, 0.1f, 0.12f});
+        for (float x : {-0.5f, 0.5f})
+            StationLooks::Shape(hinge, "Stile", PrimitiveKind::Box, frame,
+                                {mid + x * (leaf - 0.08f), 1.15f, 0}, {0.06f, 2.2f, 0.1f});
+        StationLooks::Shape(hinge, "Handle", PrimitiveKind::Box, Color::Hex(0x546E7A),
+                            {mid - sign * (leaf * 0.5f - 0.25f), 1.05f, 0}, {0.05f, 0.5f, 0.16f});
         leaves[side] = hinge;
     }
+    if (sliding) EntranceDressing(t, d.width);
     go.AddComponent<BoxCollider>(Vector3{d.width, kTriggerHeight, d.depth}, Vector3{0, 1, 0}, true);
     if (sliding) {
         auto* door = go.AddComponent<DoorSliding>();

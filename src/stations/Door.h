@@ -2,7 +2,8 @@
 // Doors open while anything is inside their trigger volume and close when the last one leaves:
 // every collider entering counts, so two bodies inside keep them open until both are out.
 // DoorOpening swings its two leaves to +angle and -angle about y; DoorSliding slides them apart
-// along their local x by distance. Both take timeDo seconds either way.
+// along their local x by distance. Both take timeDo seconds either way, and both move the leaves
+// in their holders' space, so a door turned on the map swings and slides with its frame.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
@@ -15,6 +16,8 @@ public:
 
     int NumInside() const { return numInside; }
     bool IsOpen() const { return numInside > 0; }
+    // How far the leaves stand open, from 0 (shut) to 1 (fully open); read off the leaves.
+    virtual float Openness() const = 0;
 
     void Start() override;
     void OnTriggerEnter(Engine::Collider* other) override;
@@ -35,6 +38,7 @@ private:
 class DoorOpening : public Door {
 public:
     float angle = 90.0f;
+    float Openness() const override;
 
 protected:
     void Open() override;
@@ -45,6 +49,7 @@ protected:
 class DoorSliding : public Door {
 public:
     float distance = 1.0f;
+    float Openness() const override;
 
 protected:
     void Open() override;

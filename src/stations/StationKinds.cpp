@@ -348,15 +348,40 @@ void ContainerTrigger(GameObject& go, ProductContainer* container, Vector2 footp
     go.AddComponent<ContainerPlayerTrigger>()->container = container;
 }
 
-// A small copy of the kind's look on a post: which product a tray or shelf takes.
+// A small copy of the kind's look on a round plate atop a post: which product a tray or shelf takes.
 void ProductSign(Transform* parent, const ProductData* kind, Vector3 at) {
     if (!kind) return;
     StationLooks::Shape(parent, "SignPost", PrimitiveKind::Cylinder, Color::Hex(0x9E9E9E),
                         {at.x, at.y - 0.2f, at.z}, {0.04f, 0.4f, 0.04f});
-    Vector3 size = kind->Look.primitive == PrimitiveKind::Capsule ? Vector3{0.22f, 0.11f, 0.22f}
-                                                                  : Vector3{0.22f, 0.22f, 0.22f};
-    StationLooks::Shape(parent, "Sign", kind->Look.primitive, kind->Look.color, {at.x, at.y + 0.1f, at.z},
-                        size);
+    StationLooks::Shape(parent, "SignPlate", PrimitiveKind::Cylinder, Color::Hex(0xFFFFFF),
+                        {at.x, at.y, at.z}, {0.36f, 0.03f, 0.36f});
+    StationLooks::Miniature(parent, "Sign", kind, {at.x, at.y + 0.015f, at.z}, 0.8f);
+}
+
+// The sign over a shelf: a board on two posts above its back, tilted up towards the camera, with
+// the product it takes on a white disc in the middle.
+void AisleSign(Transform* parent, const ProductData* kind, Color shelfColor, float w, float h, float d) {
+    if (!kind) return;
+    const float boardWidth = std::min(w * 0.7f, 1.6f), boardHeight = 0.55f;
+    const Color post = Color::Hex(0x78909C);
+    for (float x : {-boardWidth * 0.35f, boardWidth * 0.35f})
+        StationLooks::Shape(parent, "SignPost", PrimitiveKind::Cylinder, post,
+                            {x, h + 0.2f, -d * 0.5f + 0.03f}, {0.05f, 0.4f, 0.05f});
+    Transform* board = GameObject::Create("AisleSign", parent)->transform();
+    board->SetLocalPosition({0, h + 0.55f, -d * 0.5f + 0.03f});
+    board->SetLocalEulerAngles({-55, 0, 0});
+    const Color face{shelfColor.r * 0.75f, shelfColor.g * 0.75f, shelfColor.b * 0.75f, 1};
+    StationLooks::Shape(board, "Board", PrimitiveKind::RoundedBox, face, {},
+                        {boardWidth, boardHeight, 0.06f});
+    StationLooks::Shape(board, "Trim", PrimitiveKind::Box, Color::Hex(0xFFFFFF), {0, -boardHeight * 0.5f, 0},
+                        {boardWidth + 0.02f, 0.05f, 0.07f});
+    Transform* disc = GameObject::Create("Badge", board)->transform();
+    disc->SetLocalPosition({0, 0, 0.03f});
+    // The badge's up is the board's face, so the product on it is seen as one on a tray is.
+    disc->SetLocalEulerAngles({90, 0, 0});
+    StationLooks::Shape(disc, "Disc", PrimitiveKind::Cylinder, Color::Hex(0xFFFFFF), {0, 0.005f, 0},
+                        {0.46f, 0.01f, 0.46f});
+    StationLooks::Miniature(disc, "Product", kind, {0, 0.01f, 0}, 1.05f);
 }
 
 // The fill count ("3/6" with the product's icon) floating at `at` over a container.
@@ -457,15 +482,31 @@ void BuildCreator(const MapEntry& e, const Fields& p, GameObject& go, BuildConte
     const Vector3 body{1.1f, 0.8f, 1.1f};
     StationLooks::Shape(go.transform(), "Crate", PrimitiveKind::RoundedBox, c.color, {0, body.y * 0.5f, 0},
                         body, true);
+    // Slats round the crate, darker than its boards.
+    const Color slat{c.color.r * 0.78f, c.color.g * 0.78f, c.color.b * 0.78f, 1};
+    for (float y : {0.22f, 0.5f})
+        StationLooks::Shape(go.transform(), "Slat", PrimitiveKind::Box, slat, {0, y, 0},
+                            {body.x + 0.02f, 0.07f, body.z + 0.02f});
     StationLooks::Shape(go.transform(), "Lid", PrimitiveKind::Box, Color::Hex(0x558B2F),
                         {0, body.y + 0.04f, 0}, {body.x + 0.08f, 0.08f, body.z + 0.08f});
-    if (c.tray.product)
-        StationLooks::Shape(go.transform(), "Sample", c.tray.product->Look.primitive,
-                            c.tray.product->Look.color, {0, body.y + 0.3f, 0}, {0.4f, 0.4f, 0.4f});
+    // What it makes, on a turntable on the lid that turns while the crate fills its tray.
+    Transform* table = GameObject::Create("Turntable", go.transform())->transform();
+    table->SetLocalPosition({0, body.y + 0.08f, 0});
+    StationLooks::Shape(table, "Plate", PrimitiveKind::Cylinder, Color::Hex(0xFFFFFF), {0, 0.02f, 0},
+                        {0.7f, 0.04f, 0.7f});
+    StationLooks::Shape(table, "Mark", PrimitiveKind::Box, Color::Hex(kOutputAccent), {0, 0.042f, 0.28f},
+                        {0.08f, 0.01f, 0.12f});
+    Transform* sample = StationLooks::Miniature(table, "Sample", c.tray.product, {0, 0.04f, 0}, 1.35f);
+    auto* motion = go.AddComponent<StationMotion>();
+    motion->rotor = table;
+    motion->icon = sample;
+    motion->spinSpeed = 90.0f;
+    motion->bobHeight = 0.0f;
     Obstacle(go, {0, body.y * 0.5f, 0}, body);
 
     Vector3 at = TrayAt(c.tray, 0, body.z * 0.5f + 0.25f + c.tray.Depth() * 0.5f);
     creator->container = BuildTray(ctx, e, go.transform(), "Output", "", c.tray, at, e.uniqueId, false, true);
+    motion->container = creator->container;
     if (c.tutorial.present) LinkFirstPopTutorial(ctx, e, c.tutorial, go, creator->container.Get());
 }
 
@@ -484,11 +525,30 @@ void BuildMachine(const MapEntry& e, const Fields& p, GameObject& go, BuildConte
                         {0, body.y * 0.5f, 0}, body, true);
     StationLooks::Shape(animated->transform(), "Stripe", PrimitiveKind::Box, Color::Hex(0xFFFFFF),
                         {0, body.y * 0.62f, body.z * 0.5f + 0.005f}, {body.x * 0.9f, 0.08f, 0.01f});
-    // The mouth on top of the input side, the chute on the output side.
+    // The mouth on top of the input side with a rotor in it, the chute on the output side.
     StationLooks::Shape(animated->transform(), "Hopper", PrimitiveKind::Cylinder, Color::Hex(0x3D5A80),
                         {-0.4f, body.y + 0.12f, 0}, {0.6f, 0.24f, 0.6f});
+    StationLooks::Shape(animated->transform(), "Mouth", PrimitiveKind::Disc, Color::Hex(0x1B2A3D),
+                        {-0.4f, body.y + 0.245f, 0}, {0.48f, 1, 0.48f});
+    Transform* rotor = GameObject::Create("Rotor", animated->transform())->transform();
+    rotor->SetLocalPosition({-0.4f, body.y + 0.26f, 0});
+    for (float yaw : {0.0f, 90.0f})
+        StationLooks::Shape(rotor, "Blade", PrimitiveKind::Box, Color::Hex(0xCFD8DC), {},
+                            {0.44f, 0.03f, 0.07f})
+            ->transform()
+            ->SetLocalEulerAngles({0, yaw, 0});
     StationLooks::Shape(animated->transform(), "Chute", PrimitiveKind::Box, Color::Hex(0x3D5A80),
                         {body.x * 0.5f + 0.08f, 0.85f, 0}, {0.16f, 0.36f, 0.5f});
+    // What it makes, on a round plate atop the output side; it hops while the machine works.
+    StationLooks::Shape(animated->transform(), "IconRim", PrimitiveKind::Cylinder, Color::Hex(kOutputAccent),
+                        {0.38f, body.y + 0.02f, 0}, {0.7f, 0.04f, 0.7f});
+    StationLooks::Shape(animated->transform(), "IconPlate", PrimitiveKind::Cylinder, Color::Hex(0xFFFFFF),
+                        {0.38f, body.y + 0.03f, 0}, {0.6f, 0.04f, 0.6f});
+    auto* motion = animated->AddComponent<StationMotion>();
+    motion->animator = animator;
+    motion->rotor = rotor;
+    motion->icon = StationLooks::Miniature(animated->transform(), "Icon", m.output.product,
+                                           {0.38f, body.y + 0.05f, 0}, 1.3f);
     auto* lamp = animated->AddComponent<StationLamp>();
     lamp->animator = animator;
     lamp->lamp = StationLooks::Shape(animated->transform(), "Lamp", PrimitiveKind::Sphere, lamp->offColor,
@@ -544,7 +604,7 @@ void BuildShelf(const MapEntry& e, const Fields& p, GameObject& go, BuildContext
     for (int tier = 0; tier < tiers; ++tier)
         StationLooks::Shape(go.transform(), "Board", PrimitiveKind::Box, Color::Hex(0xD9A066),
                             {0, 0.3f + static_cast<float>(tier) * kTierHeight, 0.02f}, {w, 0.04f, d - 0.04f});
-    ProductSign(go.transform(), t.product, {w * 0.5f - 0.1f, h + 0.35f, -d * 0.5f + 0.05f});
+    AisleSign(go.transform(), t.product, s.color, w, h, d);
     Obstacle(go, {0, h * 0.5f, 0}, {w, h, d});
     Vector2 area{w + 2 * kTradeMargin, d + 2 * kTradeMargin};
     ContainerTrigger(*holder, c, area);

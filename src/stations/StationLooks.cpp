@@ -1,7 +1,12 @@
 #include "stations/StationLooks.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "characters/CharacterLook.h"
+#include "characters/ProductData.h"
+#include "characters/ProductShapes.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "stations/ManufacturingMachineAnimationController.h"
 #include "stations/PackagingBoxAnimation.h"
@@ -28,6 +33,15 @@ MeshRenderer* FloorMark(Transform* parent, const std::string& name, Color color,
                             color, {at.x, 0.015f, at.z}, {size.x, 1, size.y});
     r->unlit = true;
     return r;
+}
+
+Transform* Miniature(Transform* parent, const std::string& name, const ProductData* kind, Vector3 at,
+                     float scale) {
+    if (!kind) return nullptr;
+    Transform* t = GameObject::Create(name, parent)->transform();
+    t->SetLocalPosition(at);
+    ProductShapes::Build(t, kind->Look, scale);
+    return t;
 }
 
 std::shared_ptr<const AnimatorController> MachineController() {
@@ -60,4 +74,30 @@ void StationLamp::LateUpdate() {
     MeshRenderer* r = lamp.Get();
     Animator* a = animator.Get();
     if (r && a) r->color = a->IsPlaying(onClip) ? onColor : offColor;
+}
+
+bool StationMotion::Working() const {
+    if (Animator* a = animator.Get()) return a->IsPlaying(workClip);
+    if (ProductContainer* c = container.Get()) return c->CanPushProduct();
+    return false;
+}
+
+void StationMotion::LateUpdate() {
+    if (CharacterLook::Animated()) Advance(Time::deltaTime());
+}
+
+void StationMotion::Advance(float dt) {
+    float target = Working() ? 1.0f : 0.0f;
+    work += (target - work) * std::min(1.0f, dt * 4.0f);
+    angle = std::fmod(angle + spinSpeed * work * dt, 360.0f);
+    clock += dt * work;
+    if (Transform* r = rotor.Get()) r->SetLocalEulerAngles({0, angle, 0});
+    if (Transform* i = icon.Get()) {
+        if (!rested) {
+            iconRest = i->localPosition();
+            rested = true;
+        }
+        float bob = std::fabs(std::sin(clock * 5.0f)) * bobHeight * work;
+        i->SetLocalPosition(iconRest + Vector3{0, bob, 0});
+    }
 }

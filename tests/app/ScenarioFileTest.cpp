@@ -114,6 +114,11 @@ TEST(ScenarioFile, MistakesNameTheFileTheStepAndTheProblem) {
         {R"({"steps": [{"expect": {"store": {"COIN": {"atLeast": 5, "atMost": 1}}}}]})",
          "atLeast is greater"},
         {R"({"steps": [{"expect": {"store": {"COIN": {"about": 5}}}}]})", "unknown field \"about\""},
+        {R"({"steps": [{"until": {"doorInside": {"d": 1}}, "timeout": 0}]})",
+         "steps[0] (until): timeout: must be"},
+        {R"({"steps": [{"until": {"doorOpen": {"d": 1}}, "radius": 1}]})",
+         "steps[0] (until): unknown field \"radius\""},
+        {R"({"steps": [{"until": {"doorOpen": {"d": "wide"}}}]})", "until.doorOpen.d: must be a number"},
     };
     for (const Case& c : cases) {
         std::string error = ErrorOf(c.text);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/SceneDefaults.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/RenderFrame.h"
@@ -33,7 +35,8 @@ TEST_F(SceneDefaultsTest, AMapStageTilesItsFloorAndStandsItsWalls) {
     float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
     const Render::MeshDraw* wall = nullptr;
     for (const auto& m : frame.meshes) {
-        if (m.kind == Render::PrimitiveKind::Box) {
+        // The wall's body; its trim is lower.
+        if (m.kind == Render::PrimitiveKind::Box && m.model.GetScale().y > 2) {
             wall = &m;
             continue;
         }
@@ -43,6 +46,8 @@ TEST_F(SceneDefaultsTest, AMapStageTilesItsFloorAndStandsItsWalls) {
             ++outside;
             continue;
         }
+        // Tiles lie at floor level; trim and decor stand on it.
+        if (m.kind != Render::PrimitiveKind::Plane || std::fabs(m.model.GetPosition().y) > 1e-4f) continue;
         ++tiles;
         a += m.color == map.floorColorA;
         Vector3 c = m.model.GetPosition(), s = m.model.GetScale();
@@ -76,6 +81,45 @@ TEST_F(SceneDefaultsTest, AMapStageTilesItsFloorAndStandsItsWalls) {
     rig->SetTag("MainCamera");
     auto* main = rig->AddComponent<Camera>();
     EXPECT_EQ(Camera::main(), main);
+}
+
+TEST_F(SceneDefaultsTest, FloorBeyondTheWallsIsPavedAndInsideCornersHavePlants) {
+    Maps::MapDefinition map;
+    map.floorMin = {-6, -3};
+    map.floorMax = {6, 9};
+    map.floorColorA = Color::Hex(0x112233);
+    map.floorColorB = Color::Hex(0x445566);
+    // A room from z = 0 to 9; the floor goes on to z = -3 in front of it.
+    map.walls.push_back({{-6, 9}, {6, 9}, 3.0f, 0.4f});
+    map.walls.push_back({{-6, 0}, {-6, 9}, 3.0f, 0.4f});
+    map.walls.push_back({{6, 0}, {6, 9}, 3.0f, 0.4f});
+    map.walls.push_back({{-6, 0}, {6, 0}, 3.0f, 0.4f});
+    GameObject* root = GameObject::Create("Map 0");
+    Aisles::SceneDefaults::BuildForMap(map, root->transform());
+
+    Render::RenderFrame frame;
+    SceneRenderer::BuildFrame(frame, 720, 1280);
+    int insideTiles = 0, pavedTiles = 0;
+    for (const auto& m : frame.meshes) {
+        if (m.kind != Render::PrimitiveKind::Plane || std::fabs(m.model.GetPosition().y) > 1e-4f) continue;
+        bool floorColour = m.color == map.floorColorA || m.color == map.floorColorB;
+        if (m.model.GetPosition().z > 0) {
+            ++insideTiles;
+            EXPECT_TRUE(floorColour) << "inside at z " << m.model.GetPosition().z;
+        } else {
+            ++pavedTiles;
+            EXPECT_FALSE(floorColour) << "outside at z " << m.model.GetPosition().z;
+        }
+    }
+    EXPECT_EQ(insideTiles, 8 * 6);
+    EXPECT_EQ(pavedTiles, 8 * 2);
+    Transform* decor = root->transform()->Find("SceneDefaults/Decor");
+    ASSERT_NE(decor, nullptr);
+    ASSERT_EQ(decor->childCount(), 4);
+    for (Transform* plant : decor->Children()) {
+        Vector3 p = plant->position();
+        EXPECT_TRUE(std::fabs(p.x) < 6 && p.z > 0 && p.z < 9) << "inside the room";
+    }
 }
 
 }  // namespace

@@ -140,12 +140,12 @@ TEST_F(BotKindsTest, CustomerBodiesDifferInColourAndBuild) {
     std::set<std::pair<uint32_t, int>> looks;
     for (const Template* body : c->models) {
         GameObject* b = Instantiate(*body);
-        auto* shirt = b->transform()->Find("Body")->GetComponent<MeshRenderer>();
+        auto* shirt = b->transform()->Find("Upper/Torso")->GetComponent<MeshRenderer>();
         ASSERT_NE(shirt, nullptr);
         Color col = shirt->color;
         looks.insert({static_cast<uint32_t>(col.r * 255) << 16 | static_cast<uint32_t>(col.g * 255) << 8 |
                           static_cast<uint32_t>(col.b * 255),
-                      static_cast<int>(b->transform()->Find("Head")->localPosition().y * 100)});
+                      static_cast<int>(b->transform()->Find("Upper/Head")->localPosition().y * 100)});
         EXPECT_NE(b->GetComponent<CharacterAnimationController>(), nullptr);
     }
     EXPECT_EQ(looks.size(), static_cast<size_t>(BotTemplates::kBodyCount));

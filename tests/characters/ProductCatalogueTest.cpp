@@ -5,7 +5,12 @@
 
 #include "characters/MoneyProduct.h"
 #include "characters/ProductCatalogue.h"
+#include "characters/ProductShapes.h"
 #include "characters/ProductTemplates.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Matrix4x4.h"
+#include "platform/render/PrimitiveMesh.h"
+#include "platform/scene/MeshRenderer.h"
 #include "support/ProductsFixture.h"
 
 using namespace Engine;
@@ -29,9 +34,11 @@ TEST(ProductCatalogueTest, TheShippedCatalogueLoadsWithOneMoneyKind) {
 TEST(ProductCatalogueTest, AnEntryIsReadWithItsLook) {
     ProductCatalogue c = ProductCatalogueLoader::Parse(
         R"({"products":[{"ID":4,"Price":7,"Template":"P/Soda","Primitive":"Cylinder","Color":"#FF800040",
-            "Avatar":"icons/soda","Name":"Soda"}]})",
+            "Avatar":"icons/soda","Name":"Soda"},
+            {"ID":5,"Price":5,"Template":"P/Cheese","Primitive":"Cone","Color":"#000000","Shape":"Wedge",
+            "Accent":"#336699"}]})",
         "products.json");
-    ASSERT_EQ(c.products.size(), 1u);
+    ASSERT_EQ(c.products.size(), 2u);
     const ProductData& soda = *c.products[0];
     EXPECT_EQ(soda.ID, 4);
     EXPECT_EQ(soda.Price, 7);
@@ -40,6 +47,11 @@ TEST(ProductCatalogueTest, AnEntryIsReadWithItsLook) {
     EXPECT_EQ(soda.Look.primitive, Render::PrimitiveKind::Cylinder);
     EXPECT_EQ(soda.Look.color, (Color{1.0f, 128 / 255.0f, 0.0f, 64 / 255.0f}));
     EXPECT_FALSE(soda.IsMoney);
+    // No shape: the plain primitive, its accent a light tint of its colour.
+    EXPECT_EQ(soda.Look.shape, ProductShape::Plain);
+    EXPECT_NEAR(soda.Look.accent.g, 128 / 255.0f + (1 - 128 / 255.0f) * 0.6f, 1e-5f);
+    EXPECT_EQ(c.products[1]->Look.shape, ProductShape::Wedge);
+    EXPECT_EQ(c.products[1]->Look.accent, Color::Hex(0x336699));
 }
 
 struct BadCatalogue {
@@ -83,6 +95,10 @@ TEST(ProductCatalogueTest, ProblemsAreReportedWithTheFileAndTheEntry) {
          "f.json: products[0] (ID 1): unknown field \"Cost\""},
         {R"({"products":[{"ID":1,"Price":1,"Template":"P/A","Primitive":"Box","Color":"#000000","Money":1}]})",
          "f.json: products[0] (ID 1).Money: must be true or false"},
+        {R"({"products":[{"ID":1,"Price":1,"Template":"P/A","Primitive":"Box","Color":"#000000","Shape":"Tin"}]})",
+         "f.json: products[0] (ID 1).Shape: \"Tin\" is not one of Plain, Fruit, Carton"},
+        {R"({"products":[{"ID":1,"Price":1,"Template":"P/A","Primitive":"Box","Color":"#000000","Accent":"blue"}]})",
+         "f.json: products[0] (ID 1).Accent: must be \"#RRGGBB\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -117,6 +133,38 @@ TEST_F(ProductTemplatesTest, EveryShippedKindSpawnsWithItsKindAndABody) {
         ASSERT_TRUE(p->mainRender);
         EXPECT_EQ(p->mainRender->parent(), p->transform());
         EXPECT_EQ(dynamic_cast<MoneyProduct*>(p) != nullptr, kind->IsMoney);
+    }
+}
+
+// Every shape stands on its base and fits a product's place: a slot of 0.42 on a shelf board with
+// the next board 0.5 above, and a stack step of about a third of a unit.
+TEST_F(ProductTemplatesTest, EveryShapeStandsOnItsBaseWithinAProductsPlace) {
+    for (int s = 0; s < ProductShapeCount; ++s) {
+        ProductLook look;
+        look.shape = static_cast<ProductShape>(s);
+        SCOPED_TRACE(ProductShapeName(look.shape));
+        GameObject* holder = GameObject::Create("Holder");
+        ProductShapes::Build(holder->transform(), look);
+        std::vector<MeshRenderer*> parts;
+        holder->GetComponentsInChildren<MeshRenderer>(parts, true);
+        ASSERT_FALSE(parts.empty());
+        Vector3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+        for (MeshRenderer* r : parts) {
+            Transform* t = r->transform();
+            Matrix4x4 m = Matrix4x4::TRS(t->position(), t->rotation(), t->lossyScale()) *
+                          Matrix4x4::TRS(r->offsetPosition, r->offsetRotation, r->offsetScale);
+            for (const Render::MeshVertex& v : Render::PrimitiveMesh::Get(r->kind).vertices) {
+                Vector3 p = m.MultiplyPoint3x4(v.position);
+                lo = Vector3::Min(lo, p);
+                hi = Vector3::Max(hi, p);
+            }
+        }
+        EXPECT_NEAR(lo.y, 0.0f, 0.01f) << "stands on its base";
+        EXPECT_LE(hi.y, 0.4f);
+        EXPECT_LE(hi.x - lo.x, 0.43f);
+        EXPECT_LE(hi.z - lo.z, 0.43f);
+        EXPECT_GT(hi.x - lo.x, 0.15f) << "big enough to read";
+        Object::Destroy(holder);
     }
 }
 

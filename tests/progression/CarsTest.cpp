@@ -233,4 +233,37 @@ TEST_F(DoorTest, CountsBodiesInsideAndClosesOnlyWhenTheLastLeaves) {
     EXPECT_NEAR(right->localPosition().x, 0.0f, 1e-4f);
 }
 
+TEST_F(DoorTest, SwingDoorTurnedOnTheMapSwingsInItsFrame) {
+    // The door stands turned a quarter; its leaves must swing about their hinges, not snap to the
+    // world's axes.
+    auto* go = GameObject::Create("Door", nullptr, false);
+    go->transform()->SetLocalEulerAngles({0, 90, 0});
+    go->AddComponent<BoxCollider>(Vector3{4, 2, 2}, Vector3{0, 1, 0}, true);
+    auto* door = go->AddComponent<DoorOpening>();
+    door->angle = 80;
+    door->timeDo = 0.2f;
+    Transform* left = GameObject::Create("Left", go->transform())->transform();
+    Transform* right = GameObject::Create("Right", go->transform())->transform();
+    door->leftDoor = left;
+    door->rightDoor = right;
+    go->SetActive(true);
+    Frame();
+    EXPECT_NEAR(Quaternion::Angle(Quaternion::identity(), left->localRotation()), 0, 0.01f);
+    EXPECT_NEAR(door->Openness(), 0, 1e-3f);
+
+    auto* body = GameObject::Create("Body");
+    body->AddComponent<CapsuleCollider>(0.35f, 1.8f, 1, Vector3{0, 0.9f, 0}, false);
+    RunFor(0.4f);
+    ASSERT_EQ(door->NumInside(), 1);
+    EXPECT_NEAR(door->Openness(), 1, 1e-3f);
+    EXPECT_NEAR(left->localEulerAngles().y, 80, 0.05f);
+    EXPECT_NEAR(right->localEulerAngles().y, 280, 0.05f);
+
+    body->transform()->SetPosition({0, 0, -10});
+    RunFor(0.4f);
+    EXPECT_EQ(door->NumInside(), 0);
+    EXPECT_NEAR(door->Openness(), 0, 1e-3f);
+    EXPECT_NEAR(Quaternion::Angle(Quaternion::identity(), right->localRotation()), 0, 0.01f);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
 
 namespace Engine::Render {
 
@@ -226,6 +227,37 @@ MeshData Quad() {
     return m;
 }
 
+// A flat convex polygon facing `normal`, fanned from its first corner (wound to face out whichever
+// way round the corners are given).
+void AddFlat(MeshData& m, std::initializer_list<Vector3> corners, Vector3 normal) {
+    uint16_t first = static_cast<uint16_t>(m.vertices.size());
+    for (Vector3 p : corners) AddVertex(m, p, normal, {p.x + 0.5f, p.z + 0.5f});
+    const int n = static_cast<int>(corners.size());
+    Vector3 a = m.vertices[first].position, b = m.vertices[first + 1u].position,
+            c = m.vertices[first + 2u].position;
+    bool flip = Vector3::Dot(Vector3::Cross(b - a, c - a), normal) < 0;
+    for (int i = 1; i + 1 < n; ++i) {
+        auto j = static_cast<uint16_t>(first + i), k = static_cast<uint16_t>(first + i + 1);
+        if (flip)
+            AddTriangle(m, first, k, j);
+        else
+            AddTriangle(m, first, j, k);
+    }
+}
+
+MeshData Wedge() {
+    MeshData m;
+    // A triangle in plan, its base along the back (-z) and its point at the front, stood up.
+    const Vector3 bl{-0.5f, -0.5f, -0.5f}, br{0.5f, -0.5f, -0.5f}, bt{0, -0.5f, 0.5f};
+    const Vector3 tl{-0.5f, 0.5f, -0.5f}, tr{0.5f, 0.5f, -0.5f}, tt{0, 0.5f, 0.5f};
+    AddFlat(m, {tl, tr, tt}, {0, 1, 0});
+    AddFlat(m, {bl, br, bt}, {0, -1, 0});
+    AddFlat(m, {bl, br, tr, tl}, {0, 0, -1});
+    AddFlat(m, {br, bt, tt, tr}, Vector3{1, 0, 0.5f}.normalized());
+    AddFlat(m, {bt, bl, tl, tt}, Vector3{-1, 0, 0.5f}.normalized());
+    return m;
+}
+
 // Rings that collapse onto a point (poles, the cone's tip) leave zero-area triangles; they draw
 // nothing and only cost time.
 MeshData DropDegenerate(MeshData m) {
@@ -262,6 +294,8 @@ MeshData GenerateRaw(PrimitiveKind kind, const Detail& detail) {
             return Disc(detail);
         case PrimitiveKind::Quad:
             return Quad();
+        case PrimitiveKind::Wedge:
+            return Wedge();
         case PrimitiveKind::Count:
             break;
     }
@@ -290,6 +324,8 @@ const char* PrimitiveKindName(PrimitiveKind kind) {
             return "Disc";
         case PrimitiveKind::Quad:
             return "Quad";
+        case PrimitiveKind::Wedge:
+            return "Wedge";
         case PrimitiveKind::Count:
             break;
     }

@@ -8,6 +8,7 @@
 //   Capsule           diameter 1, height 2 (a standing pill), centred
 //   Plane, Disc       1 x 1 square / diameter-1 disc in the XZ plane, facing up (+y)
 //   Quad              1 x 1 square in the XY plane, facing -z (towards a camera looking along +z)
+//   Wedge             1 x 1 x 1, centred: a triangle in plan (base along -z, point at +z), flat faces
 // Triangles wind so that cross(b - a, c - a) points out of the surface.
 //
 // Curved kinds come in MeshDetailLevels tessellations, 0 the finest: the renderer draws coarser
@@ -30,6 +31,7 @@ enum class PrimitiveKind : uint8_t {
     Plane,
     Disc,
     Quad,
+    Wedge,
     Count
 };
 inline constexpr int PrimitiveKindCount = static_cast<int>(PrimitiveKind::Count);

@@ -27,6 +27,7 @@ const Shape Shapes[] = {
     {PrimitiveKind::Plane, {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, false},
     {PrimitiveKind::Disc, {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, false},
     {PrimitiveKind::Quad, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, false},
+    {PrimitiveKind::Wedge, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true},
 };
 
 using Key = std::tuple<long, long, long>;
