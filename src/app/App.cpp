@@ -11,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/DeviceClock.h"
 #include "app/FirstScene.h"
 #include "app/RunRecorder.h"
 #include "app/Scenario.h"
@@ -61,6 +62,7 @@ Game::~Game() {
     if (started && !quit) Quit();
     Engine::ResetEngineSystems();
     Engine::Runtime::Get().Reset();
+    DeviceClock::UseSystem();
 }
 
 std::string ResolveDataDir(const Options& o) {
@@ -97,6 +99,10 @@ bool Game::Start(std::string& error) {
     outside.remoteConfigFile = opts.remoteConfig;
     Engine::OutsideServices::Configure(outside);
     Engine::DevMode::SetEnabled(opts.dev);
+    if (opts.headless && !opts.realTime)
+        DeviceClock::FollowRunTime();
+    else
+        DeviceClock::UseSystem();
     if (!state->scene.Open(opts, std::move(state->audioDevice), error)) return false;
     if (opts.autoplay) {
         // The brain sets the stick in the input phase, so the player reads it the same frame.

@@ -23,6 +23,7 @@
 #include "platform/store/PrefsStore.h"
 #include "progression/CarKinds.h"
 #include "progression/CarTemplates.h"
+#include "progression/MartIncomeTemplate.h"
 #include "progression/UpgradeGuiTemplate.h"
 #include "progression/UpgradeKinds.h"
 #include "progression/ZoneKinds.h"
@@ -40,6 +41,7 @@
 #include "stations/StationKinds.h"
 #include "ui/AdOverlayScreen.h"
 #include "ui/GuiTemplates.h"
+#include "ui/TestPanelController.h"
 #include "ui/framework/GUIController.h"
 
 namespace Aisles {
@@ -162,6 +164,7 @@ bool FirstScene::Open(const Options& options, std::unique_ptr<Engine::AudioDevic
     // The screens: their templates, and the controller that opens them (kept across maps).
     GuiTemplates::RegisterAll();
     UpgradeGuiTemplate::Register();
+    MartIncomeTemplate::Register();
     Engine::GameObject* guiObject = manager("GUIController");
     guiObject->AddComponent<GUIController>()->needDontDestroy = true;
     guiObject->SetActive(true);
@@ -174,6 +177,7 @@ bool FirstScene::Open(const Options& options, std::unique_ptr<Engine::AudioDevic
     // In a window adverts are drawn; headless they close by themselves.
     if (!options.headless) AdOverlayScreen::Create();
     API::CreateServiceManagers();
+    TestPanel::Create();  // --dev only
 
     if (options.map) {
         if (*options.map >= mapCount) {

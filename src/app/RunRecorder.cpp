@@ -21,6 +21,12 @@ namespace Aisles {
 
 using json = nlohmann::ordered_json;
 
+namespace {
+int CurrentMap() {
+    return GameManager::Ins() ? GameManager::Ins()->CurrentMapIndex() : 0;
+}
+}  // namespace
+
 RunRecorder::RunRecorder(double sampleEvery) : sampleEvery(sampleEvery > 0 ? sampleEvery : 10.0) {}
 
 RunRecorder::~RunRecorder() {
@@ -52,11 +58,15 @@ void RunRecorder::Attach() {
             const UpgradeLevel& paid = data->UpgradeLevelDatas[static_cast<size_t>(level - 1)];
             if (paid.UpgradeType == UpgradeType::Coin) price = paid.Cost;
         }
-        upgrades.push_back({Now(), data->ID, level, price});
+        upgrades.push_back({Now(), CurrentMap(), data->ID, level, price});
         TakeSample();
     });
     thiefSpawnToken = ThievesController::OnThiefSpawn.Add([this](ThiefBot* thief) { OnThiefSpawn(thief); });
     thiefRunsToken = ThievesController::OnThiefAppear.Add([this] { OnThiefRuns(); });
+    leavingToken = GameManager::OnLeavingMap.Add([this] {
+        if (!stays.empty() && stays.back().left < 0) stays.back().left = Now();
+    });
+    mapsStartedSeen = -1;
     TakeSample();
 }
 
@@ -73,6 +83,7 @@ void RunRecorder::Detach() {
     UpgradeData::OnUpgrade.Remove(upgradeToken);
     ThievesController::OnThiefSpawn.Remove(thiefSpawnToken);
     ThievesController::OnThiefAppear.Remove(thiefRunsToken);
+    GameManager::OnLeavingMap.Remove(leavingToken);
     ForgetThief();
     timeOffset = Now();
 }
@@ -118,6 +129,7 @@ void RunRecorder::ForgetThief() {
 
 void RunRecorder::OnFrameEnd() {
     WatchZones();
+    WatchMaps();
     if (Now() >= nextSample) TakeSample();
 }
 
@@ -138,13 +150,32 @@ void RunRecorder::WatchZones() {
                 BuyZone* z = ref.Get();
                 if (!z) return;
                 DataIdentifier* ident = z->Identifier();
-                purchases.push_back({Now(), z->gameObject()->name(), ident ? ident->UniqueID : std::string(),
-                                     z->originalPrice});
+                purchases.push_back({Now(), CurrentMap(), z->gameObject()->name(),
+                                     ident ? ident->UniqueID : std::string(), z->originalPrice});
                 // The purse drops at a purchase: the timeline shows it there, not at the next mark.
                 TakeSample();
             },
             zone);
     }
+}
+
+void RunRecorder::WatchMaps() {
+    GameManager* game = GameManager::Ins();
+    DataManager* data = DataManager::Ins();
+    if (!game || !data) return;
+    // Each start of play (the first map, a map car's, a restart's) opens a stay.
+    if (game->MapsStarted() != mapsStartedSeen) {
+        mapsStartedSeen = game->MapsStarted();
+        if (mapsStartedSeen > 0) {
+            if (!stays.empty() && stays.back().left < 0) stays.back().left = Now();
+            stays.push_back({CurrentMap(), Now(), -1, -1});
+        }
+    }
+    if (stays.empty()) return;
+    MapStay& stay = stays.back();
+    if (stay.completed < 0 && stay.left < 0 && stay.map >= 0 && stay.map < data->MapCount() &&
+        data->GetMapProgressPercent(stay.map) >= 1.0f)
+        stay.completed = Now();
 }
 
 void RunRecorder::OnCarArrived() {
@@ -205,6 +236,7 @@ void RunRecorder::TakeSample() {
             s.collected = data->GetCoinEarnedInMap(map);
             s.spent = data->GetCoinUsedInMap(map);
             s.zonesBought = data->GetMapProgress(map);
+            s.map = map;
         }
     }
     // Two samples at one moment (a detach right after a periodic sample) keep the later values.
@@ -233,17 +265,29 @@ json RunRecorder::ToJson(const RunSummary& summary) const {
                             {"collected", s.collected},
                             {"spent", s.spent},
                             {"customersServed", s.customersServed},
-                            {"zonesBought", s.zonesBought}});
+                            {"zonesBought", s.zonesBought},
+                            {"map", s.map}});
     report["timeline"] = std::move(timeline);
     json bought = json::array();
     for (const Purchase& p : purchases)
-        bought.push_back({{"time", Ms(p.time)}, {"zone", p.zone}, {"id", p.id}, {"price", p.price}});
+        bought.push_back(
+            {{"time", Ms(p.time)}, {"map", p.map}, {"zone", p.zone}, {"id", p.id}, {"price", p.price}});
     report["purchases"] = std::move(bought);
     json levels = json::array();
     for (const UpgradeBought& u : upgrades)
-        levels.push_back(
-            {{"time", Ms(u.time)}, {"upgrade", u.upgrade}, {"level", u.level}, {"price", u.price}});
+        levels.push_back({{"time", Ms(u.time)},
+                          {"map", u.map},
+                          {"upgrade", u.upgrade},
+                          {"level", u.level},
+                          {"price", u.price}});
     report["upgrades"] = std::move(levels);
+    json mapStays = json::array();
+    for (const MapStay& m : stays)
+        mapStays.push_back({{"map", m.map},
+                            {"arrived", Ms(m.arrived)},
+                            {"completed", m.completed < 0 ? json(nullptr) : json(Ms(m.completed))},
+                            {"left", m.left < 0 ? json(nullptr) : json(Ms(m.left))}});
+    report["maps"] = std::move(mapStays);
     json served = json::array();
     for (double t : customerTimes) served.push_back(Ms(t));
     report["customersServedAt"] = std::move(served);

@@ -32,9 +32,11 @@ public:
         int spent = 0;      // coins spent on the map so far
         int customersServed = 0;
         int zonesBought = 0;  // the map's progress
+        int map = 0;
     };
     struct Purchase {
         double time = 0;
+        int map = 0;
         std::string zone;
         std::string id;
         int price = 0;
@@ -42,6 +44,7 @@ public:
     // An upgrade level bought (by coins or an advert).
     struct UpgradeBought {
         double time = 0;
+        int map = 0;
         std::string upgrade;  // its ID
         int level = 0;        // the level reached
         int price = 0;        // coins paid (0 for an advert)
@@ -74,6 +77,15 @@ public:
         double endedAt = -1;
     };
 
+    // A stay on one map: when play started there, when its progress first read complete (-1:
+    // not during the run) and when the game moved on to another map (-1: still there).
+    struct MapStay {
+        int map = 0;
+        double arrived = 0;
+        double completed = -1;
+        double left = -1;
+    };
+
     explicit RunRecorder(double sampleEvery = 10.0);
     ~RunRecorder();
     RunRecorder(const RunRecorder&) = delete;
@@ -90,6 +102,7 @@ public:
     const std::vector<double>& CustomerTimes() const { return customerTimes; }
     const std::vector<double>& Restarts() const { return restarts; }
     const std::vector<CarVisit>& Cars() const { return cars; }
+    const std::vector<MapStay>& Maps() const { return stays; }
     // Visits whose every line was delivered.
     int CarOrdersServed() const;
     const std::vector<Thief>& Thieves() const { return thieves; }
@@ -109,6 +122,8 @@ private:
     void OnFrameEnd();
     void WatchZones();
     void TakeSample();
+    // A new map playing opens a stay; a complete map closes its stay's wait for completion.
+    void WatchMaps();
     void OnCarArrived();
     void OnCarPaid(CarCustomer& car, int reward);
     void OnThiefSpawn(ThiefBot* thief);
@@ -134,6 +149,9 @@ private:
     Engine::Event<>::Token thiefGoneToken = 0;
     Engine::Ref<ThiefBot> watchedThief;
     std::vector<Sample> samples;
+    std::vector<MapStay> stays;
+    int mapsStartedSeen = -1;
+    Engine::Event<>::Token leavingToken = 0;
     std::vector<Purchase> purchases;
     std::vector<UpgradeBought> upgrades;
     uint64_t upgradeToken = 0;

@@ -157,11 +157,11 @@ std::vector<Check> ParseChecks(const ojson& v, const std::string& where) {
 ScenarioStep ParseStep(const ojson& v, const std::string& stepWhere) {
     if (!v.is_object()) Fail(stepWhere, "a step must be an object such as {\"walk\": \"zone_a\"}");
     static const std::pair<const char*, ScenarioStep::Kind> kinds[] = {
-        {"walk", ScenarioStep::Kind::Walk},      {"stand", ScenarioStep::Kind::Stand},
-        {"wait", ScenarioStep::Kind::Wait},      {"stick", ScenarioStep::Kind::Stick},
-        {"press", ScenarioStep::Kind::Press},    {"expect", ScenarioStep::Kind::Expect},
-        {"until", ScenarioStep::Kind::Until},    {"restart", ScenarioStep::Kind::Restart},
-        {"adverts", ScenarioStep::Kind::Adverts}};
+        {"walk", ScenarioStep::Kind::Walk},       {"stand", ScenarioStep::Kind::Stand},
+        {"wait", ScenarioStep::Kind::Wait},       {"stick", ScenarioStep::Kind::Stick},
+        {"press", ScenarioStep::Kind::Press},     {"expect", ScenarioStep::Kind::Expect},
+        {"until", ScenarioStep::Kind::Until},     {"restart", ScenarioStep::Kind::Restart},
+        {"adverts", ScenarioStep::Kind::Adverts}, {"clock", ScenarioStep::Kind::Clock}};
     ScenarioStep step;
     const char* action = nullptr;
     for (auto [key, kind] : kinds) {
@@ -172,7 +172,8 @@ ScenarioStep ParseStep(const ojson& v, const std::string& stepWhere) {
     }
     if (!action)
         Fail(stepWhere,
-             "no action (expected one of: walk, stand, wait, stick, press, expect, until, restart, adverts)");
+             "no action (expected one of: walk, stand, wait, stick, press, expect, until, restart, adverts, "
+             "clock)");
     step.where = stepWhere + " (" + action + ")";
     const std::string& w = step.where;
     const ojson& a = v[action];
@@ -225,6 +226,11 @@ ScenarioStep ParseStep(const ojson& v, const std::string& stepWhere) {
             if (step.adverts != "complete" && step.adverts != "cancel" && step.adverts != "none")
                 Fail(w + ": adverts", "must be \"complete\", \"cancel\" or \"none\"");
             break;
+        case ScenarioStep::Kind::Clock:
+            // A year either way: the player may set the phone's clock back too.
+            AllowOnly(v, {"clock", "note"}, w);
+            step.seconds = Number(a, w + ": clock", -31622400, 31622400);
+            break;
     }
     return step;
 }
@@ -251,6 +257,8 @@ const char* StepKindName(ScenarioStep::Kind kind) {
             return "restart";
         case ScenarioStep::Kind::Adverts:
             return "adverts";
+        case ScenarioStep::Kind::Clock:
+            return "clock";
     }
     return "?";
 }

@@ -58,7 +58,7 @@ struct Check {
 };
 
 struct ScenarioStep {
-    enum class Kind { Walk, Stand, Wait, Stick, Press, Expect, Until, Restart, Adverts };
+    enum class Kind { Walk, Stand, Wait, Stick, Press, Expect, Until, Restart, Adverts, Clock };
     Kind kind = Kind::Wait;
     std::string where;          // "file: steps[i] (kind)", for messages
     std::string note;           // the author's words about the step, repeated when it fails
@@ -66,7 +66,7 @@ struct ScenarioStep {
     float radius = 0.35f;       // walk: how close counts as there
     double timeout = 30;        // walk, until: seconds of game time before the step fails
     bool follow = false;        // walk: chase the object where it goes; its leaving play ends the walk
-    double seconds = 0;         // stand, wait, stick: how long
+    double seconds = 0;         // stand, wait, stick: how long; clock: how far the clock moves
     Engine::Vector2 stick;      // stick
     std::vector<Check> checks;  // expect, until
     std::string adverts;        // adverts: "complete", "cancel" or "none"

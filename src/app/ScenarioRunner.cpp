@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/DeviceClock.h"
 #include "audio/AudioManager.h"
 #include "autoplay/StickWalker.h"
 #include "characters/Character.h"
@@ -253,6 +254,7 @@ bool ScenarioRunner::StartGame() {
         }
         return Fail(nullptr, error);
     }
+    DeviceClock::StandAt(deviceClockSeconds);
     recorder.Attach();
     return WaitForPlay();
 }
@@ -321,8 +323,14 @@ bool ScenarioRunner::RunStep(const ScenarioStep& step) {
         case ScenarioStep::Kind::Adverts:
             SetAdverts(step.adverts);
             return true;
+        case ScenarioStep::Kind::Clock:
+            deviceClockSeconds += step.seconds;
+            DeviceClock::StandAt(deviceClockSeconds);
+            return true;
         case ScenarioStep::Kind::Restart:
             StopGame();
+            // A player's restart resumes on the stored map, which a map car may have changed.
+            options.map.reset();
             if (StartGame()) return true;
             message = step.where + ": the game did not start again: " + message;
             return false;

@@ -67,6 +67,8 @@ private:
     bool malformed = false;
     bool stopped = false;
     double realTime = 0;
+    // The device clock stands still at its start plus this many seconds (clock steps move it).
+    double deviceClockSeconds = 0;
     std::vector<std::pair<std::string, std::string>> entryIds;  // map entry name -> identity
 };
 

@@ -440,7 +440,9 @@ void AutoPlayer::Tick(float dt) {
         seen->Rescan();
     }
     Engine::NavMeshSurface* surface = Engine::NavMeshSurface::Active();
-    if (!player || !surface || !surface->IsBuilt()) {
+    // Behind the loading screen nobody plays: the map waits until play starts.
+    const bool loading = GameManager::Ins() && GameManager::Ins()->IsLoading();
+    if (!player || !surface || !surface->IsBuilt() || loading) {
         if (walker.HasTarget()) {
             walker.ClearTarget();
             Engine::Input::ClearVirtualStick();

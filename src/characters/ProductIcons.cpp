@@ -139,6 +139,73 @@ void Steak(Canvas& c, Color body) {
     c.Fill(Canvas::Circle({58, 84}, 6), Color::Hex(0xFFF3E0));
 }
 
+void CocoaTin(Canvas& c, Color body) {
+    auto tin = Canvas::Box({64, 70}, {32, 44}, 8);
+    auto lid = Canvas::Box({64, 24}, {36, 8}, 4);
+    c.Fill(Canvas::Grow(Canvas::Union({tin, lid}), 5), Ink);
+    c.Fill(tin, Tint(body, 0.25f), Shade(body, 0.75f), 26, 114);
+    c.Fill(lid, Color::Hex(0xE0C9A6), Color::Hex(0xBFA27A), 16, 32);
+    c.Fill(Canvas::Box({64, 72}, {32, 18}, 0), Color::Hex(0xFFF3E0));
+    c.Fill(Canvas::Ellipse({64, 72}, {14, 10}), Shade(body, 0.9f));
+    c.Fill(Canvas::Capsule({64, 64}, {64, 80}, 1.5f), Tint(body, 0.5f));
+}
+
+void Cake(Canvas& c, Color body) {
+    auto base = Canvas::Box({64, 84}, {50, 26}, 8);
+    auto icing = Canvas::Union({Canvas::Ellipse({64, 58}, {50, 14}), Canvas::Circle({30, 70}, 8),
+                                Canvas::Circle({54, 74}, 8), Canvas::Circle({80, 72}, 8),
+                                Canvas::Circle({100, 68}, 7)});
+    auto cherry = Canvas::Circle({64, 36}, 11);
+    c.Fill(Canvas::Grow(Canvas::Union({base, icing, cherry}), 5), Ink);
+    c.Fill(base, Color::Hex(0xFFE0B2), Color::Hex(0xD7A26A), 58, 110);
+    c.Fill(Canvas::Box({64, 92}, {50, 5}, 0), Shade(body, 0.85f));
+    c.Fill(icing, Tint(body, 0.45f), body, 44, 80);
+    c.Fill(cherry, Color::Hex(0xFF5252), Color::Hex(0xC62828), 26, 46);
+    c.Fill(Canvas::Circle({60, 32}, 3), Color(1, 1, 1, 0.6f));
+}
+
+void WineBottle(Canvas& c, Color body) {
+    auto bottle = Canvas::Union({Canvas::Box({64, 86}, {22, 34}, 10), Canvas::Ellipse({64, 56}, {22, 12}),
+                                 Canvas::Box({64, 32}, {8, 22}, 3)});
+    c.Fill(Canvas::Grow(bottle, 5), Ink);
+    c.Fill(bottle, Tint(body, 0.2f), Shade(body, 0.7f), 12, 120);
+    c.Fill(Canvas::Box({64, 14}, {9, 6}, 2), Color::Hex(0xFFD54F));
+    c.Fill(Canvas::Box({64, 90}, {22, 14}, 2), Color::Hex(0xFFF8E1));
+    c.Fill(Canvas::Ellipse({64, 90}, {10, 7}), body);
+    c.Fill(Canvas::Box({50, 76}, {3.5f, 22}, 3), Color(1, 1, 1, 0.3f));
+}
+
+void Sushi(Canvas& c, Color body) {
+    std::vector<Canvas::Shape> rolls;
+    for (float x : {36.0f, 92.0f}) rolls.push_back(Canvas::Circle({x, 72}, 26));
+    auto nigiri = Canvas::Union({Canvas::Ellipse({64, 52}, {32, 16}), Canvas::Ellipse({64, 40}, {34, 13})});
+    c.Fill(Canvas::Grow(Canvas::Union({Canvas::Union(rolls), nigiri}), 5), Ink);
+    for (float x : {36.0f, 92.0f}) {
+        c.Fill(Canvas::Circle({x, 72}, 26), Color::Hex(0x263238));
+        c.Fill(Canvas::Circle({x, 72}, 20), Color::white(), Color::Hex(0xE0E0E0), 52, 92);
+        c.Fill(Canvas::Circle({x, 72}, 9), Tint(body, 0.1f), Shade(body, 0.85f), 63, 81);
+    }
+    c.Fill(Canvas::Ellipse({64, 52}, {32, 16}), Color::white(), Color::Hex(0xE0E0E0), 36, 68);
+    c.Fill(Canvas::Ellipse({64, 40}, {34, 13}), Tint(body, 0.3f), body, 27, 53);
+    for (float x : {50.0f, 64.0f, 78.0f})
+        c.Fill(Canvas::Capsule({x - 4, 46}, {x + 4, 34}, 2), Tint(body, 0.6f));
+}
+
+void Burger(Canvas& c, Color body) {
+    auto top = Canvas::Union({Canvas::Ellipse({64, 52}, {50, 30}), Canvas::Box({64, 62}, {50, 10}, 6)});
+    auto patty = Canvas::Box({64, 80}, {52, 9}, 8);
+    auto bottom = Canvas::Box({64, 98}, {48, 10}, 9);
+    c.Fill(Canvas::Grow(Canvas::Union({top, patty, bottom}), 5), Ink);
+    c.Fill(bottom, Tint(body, 0.2f), Shade(body, 0.8f), 88, 108);
+    c.Fill(Canvas::Polygon({{12, 70}, {116, 70}, {108, 80}, {64, 76}, {20, 80}}, 2), Color::Hex(0x7CB342));
+    c.Fill(patty, Color::Hex(0x8D5A3B), Color::Hex(0x5D3A24), 71, 89);
+    c.Fill(Canvas::Polygon({{24, 72}, {104, 72}, {84, 84}, {64, 78}, {44, 86}}, 2), Color::Hex(0xFFC933));
+    c.Fill(top, Tint(body, 0.3f), Shade(body, 0.85f), 22, 72);
+    for (auto [x, y] :
+         {std::pair{44.0f, 40.0f}, {62.0f, 32.0f}, {80.0f, 40.0f}, {54.0f, 52.0f}, {74.0f, 52.0f}})
+        c.Fill(Canvas::Ellipse({x, y}, {4, 2.5f}), Color::Hex(0xFFF3E0));
+}
+
 void Banknote(Canvas& c, Color body) {
     auto note = Canvas::Box({64, 64}, {54, 32}, 6);
     c.Fill(Canvas::Grow(note, 5), Ink);
@@ -205,6 +272,16 @@ void Paint(Canvas& c, const ProductData& kind) {
         Chocolate(c, body);
     else if (name == "steak")
         Steak(c, body);
+    else if (name == "cocoa")
+        CocoaTin(c, body);
+    else if (name == "cake")
+        Cake(c, body);
+    else if (name == "wine")
+        WineBottle(c, body);
+    else if (name == "sushi")
+        Sushi(c, body);
+    else if (name == "burger")
+        Burger(c, body);
     else
         Badge(c, kind.Look);
 }

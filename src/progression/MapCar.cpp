@@ -20,6 +20,12 @@ void MapCar::OnDestroy() {
 
 void MapCar::OnPlayerEnter(Player* player) {
     if (isGoing) return;
+    // A car that could not take the player anywhere must not make the player vanish.
+    if (GameManager* gm = GameManager::Ins())
+        if (const char* refusal = gm->GoToMapRefusal(mapIndex)) {
+            Engine::Log::Warn("Map car: map {} {}", mapIndex, refusal);
+            return;
+        }
     stayingPlayer = Engine::Ref<Player>(player);
     ProgressUI* popup = currentPopup.Get();
     if (!popup) {
@@ -51,7 +57,7 @@ void MapCar::GoToNextMap() {
     const int target = mapIndex;
     auto load = [target] {
         Engine::Log::Info("Map car: to map {}", target);
-        if (GameManager* gm = GameManager::Ins()) gm->LoadMap(target);
+        if (GameManager* gm = GameManager::Ins()) gm->GoToMap(target);
     };
     if (Car* c = car.Get())
         c->Leave(load);

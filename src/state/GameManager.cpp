@@ -1,15 +1,18 @@
 #include "state/GameManager.h"
 
+#include <filesystem>
 #include <string>
 
 #include "foundation/Vibrator.h"
 #include "platform/core/Log.h"
+#include "platform/core/Paths.h"
 #include "platform/core/Time.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/tween/TweenManager.h"
 #include "services/AdManager.h"
 #include "state/DataManager.h"
 #include "state/PlayerSaveKeys.h"
+#include "state/map/MapFile.h"
 #include "ui/framework/GUIController.h"
 #include "ui/framework/GuiName.h"
 #include "ui/framework/LoadingGUI.h"
@@ -30,7 +33,29 @@ void GameManager::Start() {
 void GameManager::LoadMap(int index) {
     OnLeavingMap.Invoke();
     SetCurrentMapIndex(index);
+    loading = true;
     StartCoroutine(LoadingRoutine(index));
+}
+
+const char* GameManager::GoToMapRefusal(int index) const {
+    DataManager* data = DataManager::Ins();
+    if (!data || index < 0 || index >= data->MapCount()) return "is not a map of the game";
+    if (!data->IsMapUnlocked(index)) return "is still locked";
+    if (!std::filesystem::exists(Maps::MapFilePath(index, Engine::Paths::DataDir())))
+        return "has no map file";
+    if (loading) return "must wait: a map is still loading";
+    if (index == CurrentMapIndex()) return "is the map being played";
+    return nullptr;
+}
+
+bool GameManager::GoToMap(int index) {
+    if (const char* refusal = GoToMapRefusal(index)) {
+        Engine::Log::Warn("Go to map {}: it {}", index, refusal);
+        return false;
+    }
+    Engine::Log::Info("Go to map {}", index);
+    LoadMap(index);
+    return true;
 }
 
 Engine::Routine GameManager::LoadingRoutine(int mapIndex) {
@@ -76,6 +101,7 @@ void GameManager::CloseLoading() {
 
 void GameManager::StartGamePlay() {
     ++mapsStarted;
+    loading = false;
     if (LoadingGUI* loading = LoadingGUI::Ins()) loading->OffLoadingBar();
     if (GUIController* gui = GUIController::Ins()) gui->HideGUI(std::string(GuiName::Loading));
     if (API::Ads::AdManager* ads = API::Ads::AdManager::Ins()) ads->ShowBanner();

@@ -17,6 +17,15 @@ public:
 
     // Stores the index, then loads that map's scene on this object.
     void LoadMap(int index);
+    // The one way for play to change maps (the map car, the mart income screen's Go button):
+    // loads map `index` when it is a map of the game with a file, unlocked, not the map being
+    // played and no load is under way; otherwise logs why and changes nothing. True when the
+    // load started.
+    bool GoToMap(int index);
+    // Why GoToMap(index) would refuse now, or null when it would go.
+    const char* GoToMapRefusal(int index) const;
+    // From LoadMap until play starts on the loaded map.
+    bool IsLoading() const { return loading; }
     // Raised by LoadMap before anything changes, while the map being left still plays: what saves
     // only at quit saves here too.
     static inline Engine::Event<> OnLeavingMap;
@@ -40,6 +49,7 @@ private:
     void OnWaitingUpdate();
     void CloseLoading();
     int mapsStarted = 0;
+    bool loading = false;
     float loadingProgress = 0;
     bool appOpenAsked = false;
     Engine::Tween waitingTween;

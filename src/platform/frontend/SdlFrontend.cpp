@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/audio/SdlAudioDevice.h"
+#include "platform/core/DevMode.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Screen.h"
@@ -192,7 +193,8 @@ bool SdlFrontend::PumpEvents() {
 
 void SdlFrontend::HandleKey(const WindowEvent& e) {
     bool down = e.type == WindowEvent::Type::KeyDown;
-    if (down && !e.repeat && e.key == KeyCode::F1) overlay->Toggle();
+    // The developer overlay is for --dev runs; a player's F1 does nothing.
+    if (down && !e.repeat && e.key == KeyCode::F1 && DevMode::Enabled()) overlay->Toggle();
     Key key = ToInputKey(e.key);
     if (key == Key::None || (down && e.repeat)) return;
     held[static_cast<size_t>(key)] = down;
