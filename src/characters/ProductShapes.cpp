@@ -15,8 +15,8 @@ using Render::PrimitiveKind;
 namespace {
 
 constexpr std::array<const char*, ProductShapeCount> kNames{
-    "Plain",     "Fruit",  "Carton", "Bottle", "Can",   "Loaf", "Wedge",
-    "CerealBox", "EggBox", "Fish",   "Bar",    "Steak", "Cash",
+    "Plain",  "Fruit", "Carton", "Bottle", "Can",  "Loaf", "Wedge", "CerealBox",
+    "EggBox", "Fish",  "Bar",    "Steak",  "Cash", "Cake", "Sushi", "Burger",
 };
 
 Color Shade(Color c, float f) {
@@ -183,6 +183,26 @@ void ProductShapes::Build(Transform* parent, const ProductLook& look, float scal
             cash->OnEnable();
             break;
         }
+        case ProductShape::Cake:
+            part("Sponge", PrimitiveKind::Cylinder, Color::Hex(0xFFF3E0), {0, 0.1f, 0}, {0.32f, 0.2f, 0.32f});
+            part("Icing", PrimitiveKind::Cylinder, c, {0, 0.215f, 0}, {0.335f, 0.05f, 0.335f});
+            part("Layer", PrimitiveKind::Cylinder, c, {0, 0.1f, 0}, {0.325f, 0.035f, 0.325f});
+            part("Cherry", PrimitiveKind::Sphere, a, {0, 0.27f, 0}, {0.08f, 0.08f, 0.08f});
+            break;
+        case ProductShape::Sushi:
+            part("Rice", PrimitiveKind::Cylinder, Color::Hex(0xFAFAFA), {0, 0.09f, 0}, {0.26f, 0.18f, 0.26f});
+            part("Nori", PrimitiveKind::Cylinder, Color::Hex(0x263238), {0, 0.085f, 0},
+                 {0.27f, 0.14f, 0.27f});
+            part("Filling", PrimitiveKind::Cylinder, c, {0, 0.185f, 0}, {0.13f, 0.02f, 0.13f});
+            part("Topping", PrimitiveKind::Sphere, a, {0.03f, 0.2f, 0.02f}, {0.08f, 0.03f, 0.06f});
+            break;
+        case ProductShape::Burger:
+            part("Bottom", PrimitiveKind::Cylinder, c, {0, 0.035f, 0}, {0.3f, 0.07f, 0.3f});
+            part("Patty", PrimitiveKind::Cylinder, Color::Hex(0x5D4037), {0, 0.09f, 0},
+                 {0.32f, 0.05f, 0.32f});
+            part("Lettuce", PrimitiveKind::Cylinder, a, {0, 0.125f, 0}, {0.33f, 0.02f, 0.33f});
+            part("Bun", PrimitiveKind::Sphere, c, {0, 0.14f, 0}, {0.3f, 0.2f, 0.3f});
+            break;
         case ProductShape::Count:
             break;
     }
