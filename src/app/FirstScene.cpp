@@ -7,6 +7,7 @@
 #include "audio/AudioManager.h"
 #include "bots/BotKinds.h"
 #include "bots/ThiefKinds.h"
+#include "characters/HatModels.h"
 #include "characters/Player.h"
 #include "characters/PlayerTemplate.h"
 #include "characters/ProductCatalogue.h"
@@ -24,6 +25,7 @@
 #include "progression/CarKinds.h"
 #include "progression/CarTemplates.h"
 #include "progression/MartIncomeTemplate.h"
+#include "progression/ShopGuiTemplate.h"
 #include "progression/UpgradeGuiTemplate.h"
 #include "progression/UpgradeKinds.h"
 #include "progression/ZoneKinds.h"
@@ -103,6 +105,7 @@ bool FirstScene::Open(const Options& options, std::unique_ptr<Engine::AudioDevic
         return false;
     }
     int mapCount = static_cast<int>(catalogue.maps.size());
+    HatModels::RegisterAll(catalogue.hats.Models);
 
     // Product kinds: their pooled templates and the station kinds that trade in them.
     std::shared_ptr<const ProductCatalogue> products;
@@ -164,6 +167,7 @@ bool FirstScene::Open(const Options& options, std::unique_ptr<Engine::AudioDevic
     // The screens: their templates, and the controller that opens them (kept across maps).
     GuiTemplates::RegisterAll();
     UpgradeGuiTemplate::Register();
+    ShopGuiTemplate::Register();
     MartIncomeTemplate::Register();
     Engine::GameObject* guiObject = manager("GUIController");
     guiObject->AddComponent<GUIController>()->needDontDestroy = true;

@@ -353,7 +353,9 @@ bool AutoPlayer::ShopForUpgrades() {
         if (nextZone == 0 || z->CoinToBuy() < nextZone) nextZone = z->CoinToBuy();
     // A zone the purse covers is bought first.
     if (nextZone > 0 && data->Coin() >= nextZone) return false;
-    return shopper.Begin(data->Coin(), nextZone);
+    if (shopper.Begin(data->Coin(), nextZone)) return true;
+    // Hats only once the map has nothing left to sell, so they never hold up its growth.
+    return view.zones.empty() && !HatShopper::MapHasUpgradesLeft() && hats.Begin(data->Coin());
 }
 
 void AutoPlayer::Begin(const Choice& c) {
@@ -451,11 +453,18 @@ void AutoPlayer::Tick(float dt) {
         return;
     }
     const Vector3 at = player->transform()->position();
-    if (shopper.Busy()) {
+    if (shopper.Busy() || hats.Busy()) {
         // Fingers on the screen, not on the stick.
         walker.ClearTarget();
         Engine::Input::ClearVirtualStick();
-        shopper.Tick(dt);
+        if (shopper.Busy()) shopper.Tick(dt);
+        if (hats.Busy()) hats.Tick(dt);
+        return;
+    }
+    if (income.Busy()) {
+        walker.ClearTarget();
+        Engine::Input::ClearVirtualStick();
+        income.Tick(dt);
         return;
     }
     TickCars(dt);
@@ -481,7 +490,7 @@ void AutoPlayer::Tick(float dt) {
             thinkSeconds = 0;
             // The goods of a finished fetch go to the place they were fetched for.
             GameObject* fetchedFor = then.Get();
-            if (ShopForUpgrades()) {
+            if (income.Begin() || ShopForUpgrades()) {
                 walker.ClearTarget();
                 Engine::Input::ClearVirtualStick();
                 return;

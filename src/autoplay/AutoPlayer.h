@@ -13,7 +13,9 @@
 // nothing else can be traded, so it chases the thief when it can reach it before the way out and
 // otherwise waits where it stands; afterwards it steps out of any area it came into meanwhile
 // (such an area only trades once left and entered again).
-// Between jobs it may visit the upgrade screen (UpgradeShopper) and stand still while it buys.
+// Between jobs it may visit the upgrade screen (UpgradeShopper) and stand still while it buys,
+// collects a map's income on the mart income screen whenever one is due (IncomeCollector), and,
+// once the map has nothing left to sell, buys hats in the hat shop (HatShopper).
 // It acts only through the virtual stick (StickWalker) and never writes the store or moves
 // anything itself. Decisions depend on the scene alone (objects in creation order, no clocks), so
 // a seed gives the same game every time.
@@ -21,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/HatShopper.h"
+#include "autoplay/IncomeCollector.h"
 #include "autoplay/StickWalker.h"
 #include "autoplay/UpgradeShopper.h"
 #include "platform/core/Math.h"
@@ -51,6 +55,8 @@ public:
     int JobCount() const { return jobCount; }
     const StickWalker& Walker() const { return walker; }
     const UpgradeShopper& Shopper() const { return shopper; }
+    const HatShopper& Hats() const { return hats; }
+    const IncomeCollector& Income() const { return income; }
 
     struct Seen;
 
@@ -90,6 +96,8 @@ private:
     std::unique_ptr<Seen> seen;
     StickWalker walker;
     UpgradeShopper shopper;
+    HatShopper hats;
+    IncomeCollector income;
     Job job = Job::None;
     Engine::Ref<Engine::GameObject> place;
     Engine::Ref<Engine::GameObject> then;

@@ -15,6 +15,8 @@
 #include "characters/CharacterLook.h"
 #include "characters/DynamicPositionsCollector.h"
 #include "characters/FixedPositionsCollector.h"
+#include "characters/PlayerSkinController.h"
+#include "characters/RandomSkin.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/GameObject.h"
@@ -369,12 +371,45 @@ void RegisterPoint(const char* kind, Color mark) {
 
 }  // namespace
 
+namespace {
+
+// What sets one customer apart from the next: a shirt from its body's own colours (so the bodies
+// never look alike) and, on every other body, a hat from the shop's catalogue. Both are looks only
+// (RandomSkin::Looks).
+void DressCustomer(GameObject& root, const CharacterLook::Rig& rig, int body, bool wearsHat) {
+    static const std::vector<SkinMaterial> kShirts[BotTemplates::kBodyCount] = {
+        {{"Sky", Color::Hex(0x42A5F5)}, {"Teal", Color::Hex(0x26A69A)}, {"Indigo", Color::Hex(0x5C6BC0)}},
+        {{"Tomato", Color::Hex(0xEF5350)}, {"Coral", Color::Hex(0xFF8A65)}, {"Pink", Color::Hex(0xF06292)}},
+        {{"Leaf", Color::Hex(0x66BB6A)}, {"Sun", Color::Hex(0xFFCA28)}, {"Lime", Color::Hex(0xC0CA33)}},
+        {{"Plum", Color::Hex(0xAB47BC)}, {"Slate", Color::Hex(0x78909C)}, {"Brown", Color::Hex(0x8D6E63)}},
+    };
+    // The shirt is the torso and both sleeves.
+    auto* skin = root.AddComponent<MeshSkinRenderer>();
+    if (rig.torso) skin->targets.emplace_back(rig.torso);
+    for (Transform* arm : {rig.armL, rig.armR})
+        if (Transform* sleeve = arm ? arm->Find("Sleeve") : nullptr)
+            if (auto* r = sleeve->gameObject()->GetComponent<MeshRenderer>()) skin->targets.emplace_back(r);
+    auto* random = root.AddComponent<RandomSkin>();
+    random->skinRenderer = skin;
+    random->skinMaterials = kShirts[body % BotTemplates::kBodyCount];
+    random->autoChangeSkin = true;
+    if (!wearsHat) return;
+    auto* hats = root.AddComponent<PlayerSkinController>();
+    hats->HatRoot = PlayerSkinController::AnchorOnHead(rig);
+    hats->autoChangeRandomHat = true;
+}
+
+}  // namespace
+
 const Template* BotTemplates::RegisterCustomer() {
     std::vector<const Template*> bodies;
     for (int i = 0; i < kBodyCount; ++i) {
         Build b = kBodies[i];
-        bodies.push_back(Templates::Register(
-            {"Bots/CustomerBody" + std::to_string(i), [b](GameObject& root) { BuildBody(root, b); }}));
+        const bool wearsHat = i % 2 == 0;
+        bodies.push_back(
+            Templates::Register({"Bots/CustomerBody" + std::to_string(i), [b, i, wearsHat](GameObject& root) {
+                                     DressCustomer(root, BuildBody(root, b), i, wearsHat);
+                                 }}));
     }
     return Templates::Register({kCustomer, [bodies](GameObject& root) { BuildCustomer(root, bodies); }});
 }

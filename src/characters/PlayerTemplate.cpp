@@ -11,6 +11,7 @@
 #include "characters/DynamicPositionsCollector.h"
 #include "characters/Player.h"
 #include "characters/PlayerMover.h"
+#include "characters/PlayerSkinController.h"
 #include "characters/ThiefCatcher.h"
 #include "platform/anim/Animator.h"
 #include "platform/camera/CameraBrain.h"
@@ -52,6 +53,14 @@ MeshRenderer* Part(Transform* parent, const char* name, Render::PrimitiveKind ki
 }
 }  // namespace
 
+Transform* BuildBody(Transform* model) {
+    CharacterLook::Outfit outfit;
+    outfit.shirt = Color::Hex(0x2F80ED);
+    outfit.trousers = Color::Hex(0x2E3A59);
+    outfit.hair = Color::Hex(0x5D4037);
+    return PlayerSkinController::AnchorOnHead(CharacterLook::Build(model, outfit));
+}
+
 Player* Spawn(Transform* parent, Vector3 position, float yaw, const Template* moneyTemplate) {
     GameObject* root = GameObject::Create("Player", parent, false);
     root->SetTag("Player");
@@ -68,15 +77,8 @@ Player* Spawn(Transform* parent, Vector3 position, float yaw, const Template* mo
     auto* events = model->AddComponent<AnimationEventTrigger>();
     auto* anim = model->AddComponent<CharacterAnimationController>();
     mover->mainBody = model->transform();
-    CharacterLook::Outfit outfit;
-    outfit.shirt = Color::Hex(0x2F80ED);
-    outfit.trousers = Color::Hex(0x2E3A59);
-    outfit.hair = Color::Hex(0x5D4037);
-    CharacterLook::Rig rig = CharacterLook::Build(model->transform(), outfit);
-    // The worn cap sits on the head's hat anchor, where any other hat goes too.
-    const Color cap = Color::Hex(0xE0453A);
-    Part(rig.hatRoot, "Cap", Render::PrimitiveKind::Sphere, cap, {0, 0.0f, -0.01f}, {0.48f, 0.24f, 0.48f});
-    Part(rig.hatRoot, "Brim", Render::PrimitiveKind::Cylinder, cap, {0, -0.01f, 0.2f}, {0.34f, 0.03f, 0.3f});
+    auto* skin = model->AddComponent<PlayerSkinController>();
+    skin->HatRoot = BuildBody(model->transform());
     // A ring on the floor round the player (on the root, which never turns): who you are in a crowd.
     GameObject* marker = GameObject::Create("Marker", root->transform());
     constexpr int kRingSegments = 24;
@@ -140,6 +142,7 @@ Player* Spawn(Transform* parent, Vector3 position, float yaw, const Template* mo
     player->collectPosition = collect->transform();
     player->cameraFollowPosition = follow->transform();
     player->thiefCatcher = catcher;
+    player->skinController = skin;
     player->moneyTemplate = moneyTemplate;
 
     // The camera rig: a virtual camera behind and above the player, and the main camera it drives.

@@ -19,6 +19,11 @@ namespace PlayerTemplate {
 // The character clips every character shares: Idle, Run, Sit and Catch (which fires "OnCatch").
 std::shared_ptr<Engine::AnimatorController> CharacterClips();
 
+// The player's looks under `model` (the object that turns to face the walking direction): body and
+// head. Returns the hat anchor on the head (PlayerSkinController::AnchorOnHead). The hat shop's
+// preview builds the same body.
+Engine::Transform* BuildBody(Engine::Transform* model);
+
 // Builds the player at `position` facing `yaw` under `parent` (the map's root), and the main camera
 // with a virtual camera following it.
 // `moneyTemplate` is the money piece that flies to the purse when the player receives money.

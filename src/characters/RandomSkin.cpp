@@ -2,6 +2,11 @@
 
 #include "platform/core/Random.h"
 
+Engine::RandomGenerator& RandomSkin::Looks() {
+    static Engine::RandomGenerator generator(0x5EEDC0DE);
+    return generator;
+}
+
 void RandomSkin::Awake() {
     if (autoChangeSkin) ChangeRandomSkin();
 }
@@ -10,5 +15,5 @@ void RandomSkin::ChangeRandomSkin() {
     auto* renderer = dynamic_cast<ISkinRenderer*>(skinRenderer.Get());
     if (!renderer || skinMaterials.empty()) return;
     renderer->SetSkinMaterial(
-        skinMaterials[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(skinMaterials.size())))]);
+        skinMaterials[static_cast<size_t>(Looks().Range(0, static_cast<int>(skinMaterials.size())))]);
 }

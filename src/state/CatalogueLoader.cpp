@@ -68,6 +68,98 @@ std::string PeekId(const json& entry) {
     return {};
 }
 
+// One of the generated meshes, by name.
+Engine::Render::PrimitiveKind Shape(const json& obj, const char* key, const Where& w) {
+    std::string name = Text(obj, key, w, true, true);
+    std::string known;
+    for (int k = 0; k < Engine::Render::PrimitiveKindCount; ++k) {
+        auto kind = static_cast<Engine::Render::PrimitiveKind>(k);
+        if (name == Engine::Render::PrimitiveKindName(kind)) return kind;
+        known += (k ? ", " : "") + std::string(Engine::Render::PrimitiveKindName(kind));
+    }
+    w.At(key).Fail("\"" + name + "\" is not one of " + known);
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// "#RRGGBB" or "#RRGGBBAA".
+Engine::Color ColorOf(const json& obj, const char* key, const Where& w) {
+    std::string s = Text(obj, key, w, true, true);
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
+        w.At(key).Fail("must be \"#RRGGBB\" or \"#RRGGBBAA\", not \"" + s + "\"");
+    float channels[4] = {1, 1, 1, 1};
+    for (size_t i = 1, c = 0; i < s.size(); i += 2, ++c) {
+        int hi = HexDigit(s[i]), lo = HexDigit(s[i + 1]);
+        if (hi < 0 || lo < 0) w.At(key).Fail("\"" + s + "\" has a character that is not a hex digit");
+        channels[c] = static_cast<float>(hi * 16 + lo) / 255.0f;
+    }
+    return {channels[0], channels[1], channels[2], channels[3]};
+}
+
+std::string Num(float v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+
+// Three numbers, each from min to max; absent reads `fallback` unless required.
+Engine::Vector3 Triple(const json& obj, const char* key, const Where& w, bool required,
+                       Engine::Vector3 fallback, float min, float max) {
+    auto it = obj.find(key);
+    if (it == obj.end()) {
+        if (required) w.Fail(std::string("missing field \"") + key + "\"");
+        return fallback;
+    }
+    if (!it->is_array() || it->size() != 3) w.At(key).Fail("must be a list of three numbers");
+    float v[3];
+    for (size_t i = 0; i < 3; ++i) {
+        const json& n = (*it)[i];
+        if (!n.is_number()) w.At(key).At(i).Fail("must be a number");
+        const double d = n.get<double>();
+        if (!(d >= min && d <= max)) w.At(key).At(i).Fail("must be from " + Num(min) + " to " + Num(max));
+        v[i] = static_cast<float>(d);
+    }
+    return {v[0], v[1], v[2]};
+}
+
+// The hats' looks: models of a few shapes each, in head units (a hat is at most a few heads big).
+std::vector<HatModel> ParseHatModels(const json& root, const Where& top) {
+    const json& list = List(root, "models", top, true);
+    std::vector<HatModel> models;
+    std::set<std::string> names;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const json& e = list[i];
+        std::string peek = e.is_object() && e.contains("Name") && e["Name"].is_string()
+                               ? e["Name"].get<std::string>()
+                               : std::string();
+        Where w = top.At("models").At(i, peek);
+        ExpectObject(e, w, {"Name", "parts"});
+        HatModel model;
+        model.Name = Text(e, "Name", w, true, true);
+        if (!names.insert(model.Name).second)
+            w.Fail("Name \"" + model.Name + "\" is used by an earlier model");
+        const json& parts = List(e, "parts", w, true);
+        for (size_t p = 0; p < parts.size(); ++p) {
+            Where pw = w.At("parts").At(p);
+            ExpectObject(parts[p], pw, {"Shape", "Color", "At", "Size", "Turn"});
+            HatPart part;
+            part.Shape = Shape(parts[p], "Shape", pw);
+            part.Color = ColorOf(parts[p], "Color", pw);
+            part.At = Triple(parts[p], "At", pw, false, {}, -4, 4);
+            part.Size = Triple(parts[p], "Size", pw, true, {}, 0.01f, 4);
+            part.Turn = Triple(parts[p], "Turn", pw, false, {}, -360, 360);
+            model.Parts.push_back(part);
+        }
+        models.push_back(std::move(model));
+    }
+    return models;
+}
+
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw CatalogueError(path + ": cannot be opened");
@@ -81,9 +173,12 @@ std::string ReadFile(const std::string& path) {
 ListHatData CatalogueLoader::ParseHats(std::string_view text, const std::string& file) {
     json root = ParseJson(text, file);
     Where top{file, ""};
-    ExpectObject(root, top, {"hats"});
-    const json& list = List(root, "hats", top, true);
+    ExpectObject(root, top, {"models", "hats"});
     ListHatData hats;
+    // Without a models list, Model names templates registered by the game itself.
+    const bool modelsListed = root.contains("models");
+    if (modelsListed) hats.Models = ParseHatModels(root, top);
+    const json& list = List(root, "hats", top, true);
     std::set<std::string> ids;
     for (size_t i = 0; i < list.size(); ++i) {
         const json& e = list[i];
@@ -96,6 +191,9 @@ ListHatData CatalogueLoader::ParseHats(std::string_view text, const std::string&
         hat->Avatar = Text(e, "Avatar", w, false, false);
         hat->Cost = Coins(e, "Cost", w);
         hat->Model = Text(e, "Model", w, true, true);
+        bool modelled = !modelsListed;
+        for (const HatModel& m : hats.Models) modelled = modelled || m.Name == hat->Model;
+        if (!modelled) w.At("Model").Fail("no model is named \"" + hat->Model + "\"");
         hat->UnlockType = PayKind<HatUnlockType>(e, "UnlockType", w);
         hats.Datas.push_back(std::move(hat));
     }

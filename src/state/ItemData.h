@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/core/Event.h"
+#include "platform/core/Math.h"
+#include "platform/render/PrimitiveMesh.h"
 
 namespace Engine {
 struct Template;
@@ -36,8 +38,25 @@ public:
     const Engine::Template* ModelTemplate() const;
 };
 
+// One shape of a hat's model, in head units: the origin is the top of the head, y is up, z points
+// where the face looks, and the head is 1 across, so one model fits every head it is put on.
+struct HatPart {
+    Engine::Render::PrimitiveKind Shape = Engine::Render::PrimitiveKind::Box;
+    Engine::Color Color = Engine::Color::white();
+    Engine::Vector3 At;
+    Engine::Vector3 Size = Engine::Vector3::one();
+    Engine::Vector3 Turn;  // Euler degrees
+};
+
+// The looks of a hat object template (a HatData's Model names one).
+struct HatModel {
+    std::string Name;
+    std::vector<HatPart> Parts;
+};
+
 struct ListHatData {
     std::vector<std::shared_ptr<HatData>> Datas;
+    std::vector<HatModel> Models;
 };
 
 enum class UpgradeType { Coin = 0, WatchAds = 1 };

@@ -11,6 +11,7 @@
 #include "platform/ui/Joystick.h"
 #include "platform/ui/SafeArea.h"
 #include "platform/ui/SpriteAtlas.h"
+#include "progression/ShopGuiTemplate.h"
 #include "ui/AdBannerStrip.h"
 #include "ui/CoinBar.h"
 #include "ui/InterAdsWaiter.h"
@@ -172,8 +173,8 @@ void BuildPlayGUI(Engine::GameObject& root) {
                                          SpriteNames::Gear, "Settings", Color::Hex(0x6C7A96));
     hud->UpgradeButton = MakeRoundButton("UpgradeButton", safe->transform(), {0, 1}, {24, -150},
                                          SpriteNames::Arrow, "Upgrade", Color::Hex(0x3FB950));
-    hud->ShopButton = MakeRoundButton("ShopButton", safe->transform(), {0, 1}, {24, -300}, SpriteNames::Star,
-                                      "Shop", Color::Hex(0xF28C28));
+    hud->ShopButton = MakeRoundButton("ShopButton", safe->transform(), {0, 1}, {24, -300},
+                                      ShopGuiTemplate::kButtonSprite, "Shop", Color::Hex(0xF28C28));
     hud->martIncomeButton = MakeRoundButton("MartIncomeButton", safe->transform(), {1, 1}, {-24, -150},
                                             SpriteNames::Coin, "Income", Color::Hex(0x8E5CF6));
     hud->CarButton = MakeRoundButton("CarButton", safe->transform(), {1, 0.5f}, {-24, 0}, SpriteNames::Box,

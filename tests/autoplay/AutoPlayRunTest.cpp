@@ -68,6 +68,9 @@ TEST(AutoPlayRun, EarnsAndBuysZonesWhereStandingStillBuysNothing) {
     const Engine::PrefsEntry* progress = Find(run.store, "MAP_PROGRESS0");
     ASSERT_NE(progress, nullptr);
     EXPECT_TRUE(progress->value == Engine::PrefsValue(static_cast<int32_t>(run.summary.zonesBought)));
+    // With a zone bought the map's income is due at once, and the brain collects it.
+    EXPECT_NE(Find(run.store, "LAST_TIME_COLLECT_MAP_REWARD0"), nullptr);
+    EXPECT_EQ(Find(still.store, "LAST_TIME_COLLECT_MAP_REWARD0"), nullptr);
 }
 
 TEST(AutoPlayRun, SameSeedLeavesTheSameStore) {

@@ -116,6 +116,34 @@ TEST(CatalogueLoaderTest, ErrorsNameTheFileTheEntryAndTheProblem) {
          R"({"hats":[{"ID":"hat_a","Name":"A","Cost":1,"Model":"M","UnlockType":"Coin"},
                      {"ID":"hat_a","Name":"B","Cost":1,"Model":"M","UnlockType":"Coin"}]})",
          "hats[1] (\"hat_a\"): ID \"hat_a\" is used by an earlier hat"},
+        // Hat models: a hat must be drawable by a model of the file once the file lists models.
+        {Hats,
+         R"({"models":[{"Name":"Hats/A","parts":[{"Shape":"Box","Color":"#FFFFFF","Size":[1,1,1]}]}],
+             "hats":[{"ID":"hat_a","Name":"A","Cost":0,"Model":"Hats/Typo","UnlockType":"Coin"}]})",
+         "hats[0] (\"hat_a\").Model: no model is named \"Hats/Typo\""},
+        {Hats, R"({"models":[{"Name":"Hats/A","parts":[]}],"hats":[]})",
+         "hats.json: models[0] (\"Hats/A\").parts: must not be empty"},
+        {Hats,
+         R"({"models":[{"Name":"Hats/A","parts":[{"Shape":"Blob","Color":"#FFFFFF","Size":[1,1,1]}]}]})",
+         "models[0] (\"Hats/A\").parts[0].Shape: \"Blob\" is not one of Box, RoundedBox, Sphere"},
+        {Hats, R"({"models":[{"Name":"Hats/A","parts":[{"Shape":"Box","Color":"white","Size":[1,1,1]}]}]})",
+         "parts[0].Color: must be \"#RRGGBB\" or \"#RRGGBBAA\", not \"white\""},
+        {Hats, R"({"models":[{"Name":"Hats/A","parts":[{"Shape":"Box","Color":"#FFFFFF","Size":[1,0,1]}]}]})",
+         "parts[0].Size[1]: must be from 0.01 to 4"},
+        {Hats, R"({"models":[{"Name":"Hats/A","parts":[{"Shape":"Box","Color":"#FFFFFF","Size":[1,1]}]}]})",
+         "parts[0].Size: must be a list of three numbers"},
+        {Hats, R"({"models":[{"Name":"Hats/A","parts":[{"Shape":"Box","Color":"#FFFFFF"}]}]})",
+         "parts[0]: missing field \"Size\""},
+        {Hats,
+         R"({"models":[{"Name":"Hats/A","parts":[{"Shape":"Box","Color":"#FFFFFF","Size":[1,1,1],"Turn":[0,"x",0]}]}]})",
+         "parts[0].Turn[1]: must be a number"},
+        {Hats,
+         R"({"models":[{"Name":"Hats/A","parts":[{"Shape":"Box","Color":"#FFFFFF","Size":[1,1,1],"Scale":[1,1,1]}]}]})",
+         "parts[0]: unknown field \"Scale\""},
+        {Hats,
+         R"({"models":[{"Name":"Hats/A","parts":[{"Shape":"Box","Color":"#FFFFFF","Size":[1,1,1]}]},
+                       {"Name":"Hats/A","parts":[{"Shape":"Box","Color":"#FFFFFF","Size":[1,1,1]}]}]})",
+         "models[1] (\"Hats/A\"): Name \"Hats/A\" is used by an earlier model"},
         {Upgrades, R"({"maps":[]})", "upgrades.json: maps: must not be empty"},
         {Upgrades, R"({"maps":[{"tabs":[{"upgrades":[{"ID":"u","Name":"U","levels":[]}]}]}]})",
          "upgrades.json: maps[0].tabs[0].upgrades[0] (\"u\").levels: must not be empty"},
@@ -149,6 +177,24 @@ TEST(CatalogueLoaderTest, ErrorsNameTheFileTheEntryAndTheProblem) {
         EXPECT_NE(message.find(c.message), std::string::npos)
             << "expected: " << c.message << "\ngot: " << message;
     }
+}
+
+TEST(CatalogueLoaderTest, HatModelsParseInHeadUnits) {
+    ListHatData hats = CatalogueLoader::ParseHats(
+        R"({"models":[{"Name":"Hats/Top","parts":[
+              {"Shape":"Cylinder","Color":"#23263A","Size":[1.35,0.05,1.35]},
+              {"Shape":"Cone","Color":"#FF000080","At":[0.5,-0.25,1],"Size":[0.2,0.6,0.2],"Turn":[0,0,-45]}]}],
+            "hats":[{"ID":"hat_top","Name":"Top Hat","Cost":5,"Model":"Hats/Top","UnlockType":"Coin"}]})",
+        "hats.json");
+    ASSERT_EQ(hats.Models.size(), 1u);
+    ASSERT_EQ(hats.Models[0].Parts.size(), 2u);
+    const HatPart& cone = hats.Models[0].Parts[1];
+    EXPECT_EQ(cone.Shape, Engine::Render::PrimitiveKind::Cone);
+    EXPECT_NEAR(cone.Color.a, 128.0f / 255.0f, 1e-6);
+    EXPECT_FLOAT_EQ(cone.At.y, -0.25f);
+    EXPECT_FLOAT_EQ(cone.Size.y, 0.6f);
+    EXPECT_FLOAT_EQ(cone.Turn.z, -45.0f);
+    EXPECT_FLOAT_EQ(hats.Models[0].Parts[0].At.x, 0.0f) << "At defaults to the crown of the head";
 }
 
 TEST(CatalogueLoaderTest, HatAndUpgradeMayNotShareAnId) {

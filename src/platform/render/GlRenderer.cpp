@@ -360,7 +360,12 @@ struct GlRenderer::Impl {
         GLuint texture;
         Rect clip;
         int first, count;
+        int view = -1;  // a model view drawn at this point of the UI, instead of quads
     };
+    // The model views' meshes follow the world's in the instance buffer, in runs of one kind.
+    std::vector<int> viewOrder;
+    std::vector<MeshRun> viewRuns;
+    std::vector<std::pair<int, int>> viewRunRange;  // per view: its runs in viewRuns
     std::vector<UiBatch> uiBatches;
 
     GLuint TextureFor(TextureId id) const {
@@ -615,7 +620,7 @@ void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
 
     // ---- World: opaque meshes grouped by kind, then translucent ones back to front.
     const size_t meshCount = frame.meshes.size();
-    d.meshScratch.resize(meshCount);
+    d.meshScratch.resize(meshCount + frame.viewMeshes.size());
     d.translucent.clear();
     d.kindStart.fill(0);
     for (const MeshDraw& m : frame.meshes) {
@@ -656,7 +661,34 @@ void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
             d.meshRuns.push_back({m.kind, slot, 1});
     }
     const int drawnMeshes = opaqueCount + static_cast<int>(d.translucent.size());
-    d.meshInstances.Upload(d.meshScratch.data(), size_t(drawnMeshes) * sizeof(MeshInstance));
+    // The model views' meshes, each view's grouped by kind, after the world's.
+    int viewSlot = drawnMeshes;
+    d.viewRuns.clear();
+    d.viewRunRange.clear();
+    for (const ModelView& v : frame.views) {
+        const int runsBefore = static_cast<int>(d.viewRuns.size());
+        d.viewOrder.clear();
+        for (uint32_t i = 0; i < v.meshCount; ++i) {
+            const size_t index = size_t(v.firstMesh) + i;
+            if (index < frame.viewMeshes.size() &&
+                static_cast<int>(frame.viewMeshes[index].kind) < PrimitiveKindCount)
+                d.viewOrder.push_back(static_cast<int>(index));
+        }
+        std::stable_sort(d.viewOrder.begin(), d.viewOrder.end(), [&frame](int a, int b) {
+            return frame.viewMeshes[size_t(a)].kind < frame.viewMeshes[size_t(b)].kind;
+        });
+        for (int index : d.viewOrder) {
+            const MeshDraw& m = frame.viewMeshes[size_t(index)];
+            fill(d.meshScratch[size_t(viewSlot)], m);
+            if (static_cast<int>(d.viewRuns.size()) > runsBefore && d.viewRuns.back().kind == m.kind)
+                ++d.viewRuns.back().count;
+            else
+                d.viewRuns.push_back({m.kind, viewSlot, 1});
+            ++viewSlot;
+        }
+        d.viewRunRange.emplace_back(runsBefore, static_cast<int>(d.viewRuns.size()));
+    }
+    d.meshInstances.Upload(d.meshScratch.data(), size_t(viewSlot) * sizeof(MeshInstance));
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -732,13 +764,19 @@ void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
     d.uiBatches.clear();
     auto addToBatch = [&](GLuint texture, const Rect& clip) {
         int index = static_cast<int>(d.uiScratch.size());
-        if (d.uiBatches.empty() || d.uiBatches.back().texture != texture ||
+        if (d.uiBatches.empty() || d.uiBatches.back().view >= 0 || d.uiBatches.back().texture != texture ||
             !(d.uiBatches.back().clip == clip))
             d.uiBatches.push_back({texture, clip, index, 0});
         ++d.uiBatches.back().count;
         return &d.uiScratch.emplace_back();
     };
     for (const UiItem& item : frame.ui) {
+        if (item.kind == UiItem::Kind::View) {
+            if (item.view < d.viewRunRange.size() && item.rect.width >= 1 && item.rect.height >= 1)
+                d.uiBatches.push_back(
+                    {0, item.clip, static_cast<int>(d.uiScratch.size()), 0, static_cast<int>(item.view)});
+            continue;
+        }
         if (item.kind == UiItem::Kind::Quad) {
             if (item.rect.width <= 0 || item.rect.height <= 0) continue;
             if (item.fill != FillMethod::None && item.fillAmount <= 0) continue;
@@ -792,14 +830,77 @@ void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
             }
         }
     }
-    if (!d.uiScratch.empty()) {
-        d.uiInstances.Upload(d.uiScratch.data(), d.uiScratch.size() * sizeof(UiInstance));
+    auto useUiState = [&] {
+        glViewport(0, 0, width, height);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glUseProgram(d.uiProgram);
+        glUniform2f(d.uScreen, static_cast<float>(width), static_cast<float>(height));
+        glUniform1i(d.uTexture, 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindVertexArray(d.uiVao);
+    };
+    // A model view: its own viewport and camera, a depth buffer cleared inside its rectangle, the
+    // frame's light and no fog; the UI goes on over it afterwards.
+    auto drawView = [&](const Impl::UiBatch& b) {
+        const ModelView& v = frame.views[size_t(b.view)];
+        Rect area = v.rect;
+        if (b.clip.width > 0 && b.clip.height > 0) {
+            const float x0 = std::max(area.x, b.clip.x), y0 = std::max(area.y, b.clip.y);
+            const float x1 = std::min(area.xMax(), b.clip.xMax()), y1 = std::min(area.yMax(), b.clip.yMax());
+            if (x1 <= x0 || y1 <= y0) return;
+            area = {x0, y0, x1 - x0, y1 - y0};
+        }
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(static_cast<GLint>(std::floor(area.x)), static_cast<GLint>(std::floor(area.y)),
+                  static_cast<GLsizei>(std::ceil(area.width)), static_cast<GLsizei>(std::ceil(area.height)));
+        glViewport(static_cast<GLint>(std::lround(v.rect.x)), static_cast<GLint>(std::lround(v.rect.y)),
+                   static_cast<GLsizei>(std::lround(v.rect.width)),
+                   static_cast<GLsizei>(std::lround(v.rect.height)));
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW);
+        glDisable(GL_BLEND);
+        glUseProgram(d.meshProgram);
+        Camera viewCamera = v.camera;
+        viewCamera.pixelWidth = std::max(v.rect.width, 1.0f);
+        viewCamera.pixelHeight = std::max(v.rect.height, 1.0f);
+        Matrix4x4 viewViewProj = viewCamera.ViewProjectionMatrix();
+        glUniformMatrix4fv(d.mViewProj, 1, GL_FALSE, viewViewProj.m);
+        glUniform3f(d.mCameraPos, viewCamera.position.x, viewCamera.position.y, viewCamera.position.z);
+        const float far = viewCamera.farClipPlane;
+        glUniform2f(d.mFog, far * 10.0f, far * 20.0f);
+        const auto [firstRun, endRun] = d.viewRunRange[size_t(b.view)];
+        for (int r = firstRun; r < endRun; ++r) {
+            const Impl::MeshRun& run = d.viewRuns[size_t(r)];
+            drawRun(run.kind, run.first, run.count);
+        }
+        // The world's uniforms back, for a later view or frame.
+        glUniformMatrix4fv(d.mViewProj, 1, GL_FALSE, viewProj.m);
+        glUniform3f(d.mCameraPos, camera.position.x, camera.position.y, camera.position.z);
+        glUniform2f(d.mFog, camera.farClipPlane * 0.35f, camera.farClipPlane);
+        useUiState();
+    };
+    if (!d.uiBatches.empty()) {
+        if (!d.uiScratch.empty())
+            d.uiInstances.Upload(d.uiScratch.data(), d.uiScratch.size() * sizeof(UiInstance));
         glUseProgram(d.uiProgram);
         glUniform2f(d.uScreen, static_cast<float>(width), static_cast<float>(height));
         glUniform1i(d.uTexture, 0);
         glActiveTexture(GL_TEXTURE0);
         glBindVertexArray(d.uiVao);
         for (const Impl::UiBatch& b : d.uiBatches) {
+            if (b.view >= 0) {
+                drawView(b);
+                continue;
+            }
             if (b.clip.width > 0 && b.clip.height > 0) {
                 glEnable(GL_SCISSOR_TEST);
                 glScissor(static_cast<GLint>(std::floor(b.clip.x)), static_cast<GLint>(std::floor(b.clip.y)),

@@ -7,6 +7,8 @@ void RenderFrame::Clear() {
     shadows.clear();
     ui.clear();
     textBuffer.clear();
+    views.clear();
+    viewMeshes.clear();
     currentClip = {};
 }
 
@@ -46,6 +48,31 @@ UiItem& RenderFrame::AddText(std::string_view text, const TextLayoutParams& layo
     t.textLength = static_cast<uint32_t>(text.size());
     textBuffer.append(text);
     return t;
+}
+
+UiItem& RenderFrame::BeginView(Rect rect, const Camera& viewCamera) {
+    UiItem& v = ui.emplace_back();
+    v.kind = UiItem::Kind::View;
+    v.rect = rect;
+    v.clip = currentClip;
+    v.view = static_cast<uint32_t>(views.size());
+    ModelView& view = views.emplace_back();
+    view.rect = rect;
+    view.camera = viewCamera;
+    view.camera.pixelWidth = rect.width;
+    view.camera.pixelHeight = rect.height;
+    view.firstMesh = static_cast<uint32_t>(viewMeshes.size());
+    return v;
+}
+
+MeshDraw& RenderFrame::AddViewMesh(PrimitiveKind kind, const Matrix4x4& model, Color color, uint8_t flags) {
+    MeshDraw& d = viewMeshes.emplace_back();
+    d.model = model;
+    d.color = color;
+    d.kind = kind;
+    d.flags = flags;
+    if (!views.empty()) ++views.back().meshCount;
+    return d;
 }
 
 }  // namespace Engine::Render

@@ -4,7 +4,9 @@
 //   2. the world: lit primitive meshes (opaque first, then translucent ones back to front);
 //   3. blob shadows, soft dark discs lying on the floor under characters;
 //   4. the UI, in list order, alpha blended on top: coloured or textured quads (rounded corners,
-//      borders, soft edges, fills) and text runs.
+//      borders, soft edges, fills), text runs, and model views: small 3D scenes of their own
+//      (a character in a shop's preview) drawn into a rectangle of the UI with their own camera,
+//      over what came before them and under what comes after.
 // UI coordinates are screen pixels with the origin at the bottom-left, the same space as
 // Camera::WorldToScreenPoint, so world-following labels project straight into it.
 //
@@ -86,8 +88,16 @@ struct TextLayoutParams {
     float lineSpacing = 1.0f;  // multiple of the font's line height
 };
 
+// A 3D scene drawn inside the UI: `meshCount` meshes of RenderFrame::viewMeshes from `firstMesh`,
+// seen by `camera` (whose pixel size is the rectangle's), into `rect`, lit by the frame's light.
+struct ModelView {
+    Rect rect;
+    Camera camera;
+    uint32_t firstMesh = 0, meshCount = 0;
+};
+
 struct UiItem {
-    enum class Kind : uint8_t { Quad, Text };
+    enum class Kind : uint8_t { Quad, Text, View };
     Kind kind = Kind::Quad;
     Color color = Color::white();
     Rect clip;  // zero-sized: no clipping
@@ -110,6 +120,9 @@ struct UiItem {
     Color outlineColor = Color::black();
     float outlineWidth = 0;  // pixels
     uint32_t textOffset = 0, textLength = 0;
+
+    // Model views: the index in RenderFrame::views.
+    uint32_t view = 0;
 };
 
 struct RenderFrame {
@@ -123,6 +136,8 @@ struct RenderFrame {
     std::vector<BlobShadow> shadows;
     std::vector<UiItem> ui;
     std::string textBuffer;  // every text item's characters, back to back
+    std::vector<ModelView> views;
+    std::vector<MeshDraw> viewMeshes;  // the model views' meshes, each view's back to back
 
     // Empties every list, keeping the capacity; the camera and lighting stay.
     void Clear();
@@ -139,6 +154,11 @@ struct RenderFrame {
     UiItem& AddQuad(Rect rect, Color color, float cornerRadius = 0);
     UiItem& AddImage(Rect rect, TextureId texture, Rect uv = {0, 0, 1, 1}, Color tint = Color::white());
     UiItem& AddText(std::string_view text, const TextLayoutParams& layout, Color color);
+    // Starts a model view at this point of the UI list; its meshes are the AddViewMesh calls that
+    // follow, until the next BeginView.
+    UiItem& BeginView(Rect rect, const Camera& viewCamera);
+    MeshDraw& AddViewMesh(PrimitiveKind kind, const Matrix4x4& model, Color color,
+                          uint8_t flags = MeshFlagNone);
     std::string_view TextOf(const UiItem& item) const {
         return std::string_view(textBuffer).substr(item.textOffset, item.textLength);
     }

@@ -16,6 +16,11 @@ namespace Engine {
 
 class MeshRenderer : public Behaviour {
 public:
+    // Objects on the world layer are drawn by the main camera; objects on any other layer only by
+    // a UI model view of that layer (a character posing in a screen).
+    static constexpr int kWorldLayer = 0;
+    static constexpr int kModelViewLayer = 5;
+
     MeshRenderer() = default;
     MeshRenderer(Render::PrimitiveKind k, Color c) : kind(k), color(c) {}
 

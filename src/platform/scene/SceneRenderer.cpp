@@ -25,7 +25,7 @@ void SceneRenderer::BuildFrame(Render::RenderFrame& frame, float screenWidth, fl
         frame.groundColor = light->groundColor;
     }
     for (const MeshRenderer* r : MeshRenderer::Active()) {
-        if (!r->visible) continue;
+        if (!r->visible || r->gameObject()->layer() != MeshRenderer::kWorldLayer) continue;
         const Transform* t = r->transform();
         Vector3 position = t->position();
         Matrix4x4 world = Matrix4x4::TRS(position, t->rotation(), t->lossyScale());

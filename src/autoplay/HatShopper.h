@@ -1,0 +1,39 @@
+#pragma once
+// The autoplayer's visits to the hat shop. Once the map has nothing left to buy (every zone
+// bought, every upgrade found in the mart at its last coin level), the purse goes on hats: the
+// cheapest coin hat not yet owned that the purse covers, bought with the fingers (the HUD's shop
+// button, the hat's tile, the close button), and worn, as a bought hat is. It never watches an
+// advert for a hat.
+#include <memory>
+#include <string>
+
+#include "platform/core/Component.h"
+#include "state/ItemData.h"
+
+class HatShopper {
+public:
+    // The hat to buy with `coin` in the purse, if any; `indexOut` its place in the catalogue.
+    static HatData* Choose(int coin, int* indexOut = nullptr);
+    // Whether the current map still sells an upgrade level for coins (found in the mart or not).
+    static bool MapHasUpgradesLeft();
+
+    // Starts a visit for what Choose picked; false when nothing is worth it.
+    bool Begin(int coin);
+    // True while a visit runs: the player stands still meanwhile.
+    bool Busy() const { return step != Step::Idle; }
+    // One frame of the visit.
+    void Tick(float dt);
+    int HatsBought() const { return bought; }
+
+private:
+    enum class Step { Idle, OpenScreen, Buy, Close };
+    // Presses the button on `object`'s object over two frames; true once released.
+    bool Press(Engine::Component* object);
+
+    Step step = Step::Idle;
+    int index = 0;
+    std::string targetId;
+    bool pointerDown = false;
+    float waited = 0;
+    int bought = 0;
+};
