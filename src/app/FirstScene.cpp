@@ -44,6 +44,7 @@
 #include "ui/AdOverlayScreen.h"
 #include "ui/GuiTemplates.h"
 #include "ui/TestPanelController.h"
+#include "ui/effects/ButtonScale.h"
 #include "ui/framework/GUIController.h"
 
 namespace Aisles {
@@ -166,6 +167,8 @@ bool FirstScene::Open(const Options& options, std::unique_ptr<Engine::AudioDevic
 
     // The screens: their templates, and the controller that opens them (kept across maps).
     GuiTemplates::RegisterAll();
+    // Every button the screens make from here on answers a press alike.
+    ButtonScale::InstallForAllButtons();
     UpgradeGuiTemplate::Register();
     ShopGuiTemplate::Register();
     MartIncomeTemplate::Register();

@@ -4,6 +4,10 @@ void CanvasUIExtension::SetAlpha(Engine::UI::Graphic* graphic, float alpha) {
     if (graphic) graphic->color.a = alpha;
 }
 
+void CanvasUIExtension::SetAlpha(Engine::MeshRenderer* sprite, float alpha) {
+    if (sprite) sprite->color.a = alpha;
+}
+
 void CanvasUIExtension::SetPivot(Engine::UI::RectTransform* rectangle, Engine::Vector2 pivot) {
     if (!rectangle) return;
     const Engine::Vector2 size = rectangle->size();

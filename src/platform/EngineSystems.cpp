@@ -5,6 +5,7 @@
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/tween/TweenManager.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/LayoutUtility.h"
 
@@ -37,6 +38,7 @@ void ResetEngineSystems() {
     gHooks.clear();
     TweenManager::Instance().KillAll();
     UI::EventSystem::Current().Reset();
+    UI::Button::SetDresser(nullptr);
     UI::LayoutRebuilder::MarkDirty();
     Screen::Reset();
     AudioOutput::Close();

@@ -14,12 +14,15 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/MeshRenderer.h"
+#include "progression/BackgroundHightlighter.h"
 #include "progression/LockedFeature.h"
 #include "progression/UnlockFeatureZone.h"
 #include "progression/tutorial/TutorialKinds.h"
 #include "state/DataIdentifier.h"
 #include "state/map/MapKinds.h"
+#include "stations/ScaleObject.h"
 #include "stations/StationLooks.h"
+#include "ui/effects/IdleAnims.h"
 #include "ui/world/FollowerTemplates.h"
 
 using namespace Engine;
@@ -110,7 +113,21 @@ void BuildZone(const MapEntry& e, const Fields& p, GameObject& go, BuildContext&
     if (AudioManager* audio = AudioManager::Ins()) zone->buyAudio = audio->FindClip(kBuySound);
     if (z.tutorial.present) zone->tutorial = TutorialKinds::BuildFocus(e, z.tutorial, go.transform());
 
-    PayHereLook(go.transform(), z.size, z.color);
+    // The pad swells a little while the player stands on it, and its coin mark breathes.
+    GameObject* highlight = GameObject::Create("Highlight", go.transform());
+    highlight->AddComponent<BoxCollider>(Vector3{z.size.x, kTriggerHeight, z.size.y},
+                                         Vector3{0, kTriggerHeight * 0.5f, 0}, true);
+    highlight->AddComponent<ScaleObject>()->TargetScale = {1.08f, 1, 1.08f};
+    highlight->AddComponent<BackgroundHightlighter>();
+    PayHereLook(highlight->transform(), z.size, z.color);
+    if (Transform* mark = highlight->transform()->Find("CoinMark"))
+        if (auto* sprite = mark->gameObject()->GetComponent<MeshRenderer>()) {
+            auto* breathe = highlight->AddComponent<FadingSpriteRenderer>();
+            breathe->isAutoPlay = true;
+            breathe->mainSR = sprite;
+            breathe->fade = 0.35f;
+            breathe->timeDo = breathe->timeDo2 = 0.9f;
+        }
     // The price floats over the pad's far edge, clear of the player standing in it.
     GameObject* labelAt = GameObject::Create("PriceAt", go.transform());
     labelAt->transform()->SetLocalPosition({0, kLabelHeight, z.size.y * 0.5f});

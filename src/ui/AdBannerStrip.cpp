@@ -104,6 +104,7 @@ void AdBannerStrip::Update() {
     if (!shown) {
         shownUnit.clear();
         coveredTop = coveredBottom = 0;
+        drawn = false;
         if (s->gameObject()->activeSelf()) s->gameObject()->SetActive(false);
         return;
     }
@@ -116,10 +117,16 @@ void AdBannerStrip::Update() {
     const float row = RowOf(position);
     coveredTop = row == 1 ? pixels : 0;
     coveredBottom = row == 0 ? pixels : 0;
+    Engine::Vector3 corners[4];
+    s->GetWorldCorners(corners);
+    drawnMin = {std::min(corners[0].x, corners[2].x), std::min(corners[0].y, corners[2].y)};
+    drawnMax = {std::max(corners[0].x, corners[2].x), std::max(corners[0].y, corners[2].y)};
+    drawn = true;
 }
 
 void AdBannerStrip::OnDisable() {
     coveredTop = coveredBottom = 0;
+    drawn = false;
 }
 
 void BannerClearance::LateUpdate() {

@@ -33,6 +33,12 @@ public:
     // for a banner in the middle), so the HUD can keep its buttons clear of it.
     static float CoveredTop() { return coveredTop; }
     static float CoveredBottom() { return coveredBottom; }
+    // The drawn banner's box in screen pixels (origin bottom-left); false when none is drawn.
+    static bool DrawnBox(Engine::Vector2& min, Engine::Vector2& max) {
+        min = drawnMin;
+        max = drawnMax;
+        return drawn;
+    }
 
     void Update() override;
     void OnDisable() override;
@@ -46,6 +52,8 @@ private:
     Engine::Color color{0, 0, 0, 1};
     bool placed = false;
     static inline float coveredTop = 0, coveredBottom = 0;
+    static inline bool drawn = false;
+    static inline Engine::Vector2 drawnMin, drawnMax;
 };
 
 // Keeps a HUD rectangle (the HUD's safe area) clear of the banner: its top or bottom edge moves in

@@ -17,6 +17,8 @@
 #include "ui/InterAdsWaiter.h"
 #include "ui/PlayGUI.h"
 #include "ui/SettingGUI.h"
+#include "ui/effects/IdleAnims.h"
+#include "ui/effects/RewardEffects.h"
 #include "ui/framework/GameSprites.h"
 #include "ui/framework/GuiName.h"
 #include "ui/framework/LoadingGUI.h"
@@ -30,6 +32,29 @@ namespace {
 using Engine::Color;
 using Engine::Vector2;
 namespace UI = Engine::UI;
+
+constexpr const char* kFlyingCoin = "UI/FlyingCoin";
+constexpr const char* kSparkle = "UI/Sparkle";
+
+// A coin flying into the coin bar.
+void BuildFlyingCoin(Engine::GameObject& root) {
+    UI::RectTransform* r = UI::RectTransform::Ensure(&root);
+    r->SetSizeDelta({54, 54});
+    UIBuild::AddSprite(r, SpriteNames::Coin)->raycastTarget = false;
+    root.AddComponent<RecylableObject>();
+}
+
+// A star that hops off the coin bar as a coin lands.
+void BuildSparkle(Engine::GameObject& root) {
+    UI::RectTransform* r = UI::RectTransform::Ensure(&root);
+    r->SetSizeDelta({34, 34});
+    UI::Image* star = UIBuild::AddSprite(r, SpriteNames::Star, Color::Hex(0xFFE066));
+    star->raycastTarget = false;
+    auto* icon = root.AddComponent<JumpIcon>();
+    icon->mainImage = star;
+    icon->range = 60;
+    icon->forceJump = 30;
+}
 
 void Screen(Engine::GameObject& root, int sortingOrder) {
     auto* canvas = root.AddComponent<UI::Canvas>();
@@ -52,6 +77,9 @@ void BuildLoading(Engine::GameObject& root) {
 
     UI::RectTransform* cart = UIBuild::Rect("Cart", root.transform(), {0.5f, 0.58f}, {}, {300, 300});
     gui->graphics.emplace_back(UIBuild::AddSprite(cart, SpriteNames::Cart));
+    auto* bob = cart->gameObject()->AddComponent<UpDownAnimation>();
+    bob->distance = 14;
+    bob->timeDo = 0.6f;
     UI::RectTransform* title = UIBuild::Rect("Title", root.transform(), {0.5f, 0.82f}, {}, {640, 150});
     UI::Text* titleText = UIBuild::AddText(title, "AISLES", 112, Color::Hex(0xFFD23F), 7);
     gui->graphics.emplace_back(titleText);
@@ -71,7 +99,13 @@ void BuildLoading(Engine::GameObject& root) {
     gui->loadingBarFill = fill;
     gui->graphics.emplace_back(fill);
     UI::RectTransform* label = UIBuild::Rect("Label", bar->transform(), {0.5f, 1}, {0, 50}, {520, 50});
-    gui->graphics.emplace_back(UIBuild::AddText(label, "Loading...", 34, Color::white(), 3));
+    UI::Text* loadingText = UIBuild::AddText(label, "Loading...", 34, Color::white(), 3);
+    gui->graphics.emplace_back(loadingText);
+    auto* dots = label->gameObject()->AddComponent<LoadingTextAnim>();
+    dots->mainText = loadingText;
+    dots->prefix = "Loading";
+    dots->parttern = ".";
+    dots->time = 0.3f;
     bar->gameObject()->SetActive(false);
 }
 
@@ -159,7 +193,10 @@ void BuildPlayGUI(Engine::GameObject& root) {
     UI::Image* rim = UIBuild::AddImage(pillRim, Color::Hex(0xFFD23F), UI::ImageShape::RoundedRectangle, 42);
     rim->borderWidth = 4;
     rim->raycastTarget = false;
-    UI::RectTransform* coinIcon = UIBuild::Rect("Coin", pill->transform(), {0, 0.5f}, {-14, 0}, {100, 100});
+    // Inside the pill: the pill's box is what world labels keep clear of. The pivot sits at the
+    // icon's centre so its punch grows it in place.
+    UI::RectTransform* coinIcon = UIBuild::Rect("Coin", pill->transform(), {0, 0.5f}, {46, 0}, {74, 74});
+    coinIcon->SetPivot({0.5f, 0.5f});
     UIBuild::AddSprite(coinIcon, SpriteNames::Coin)->raycastTarget = false;
     UI::RectTransform* coinTextRect =
         UIBuild::Rect("Amount", pill->transform(), {0.5f, 0.5f}, {28, 0}, {200, 70});
@@ -167,6 +204,29 @@ void BuildPlayGUI(Engine::GameObject& root) {
     auto* coinBar = pill->gameObject()->AddComponent<CoinBar>();
     coinBar->coinText = coinText;
     coinBar->mainRender = pill->transform();
+    auto* points = pill->gameObject()->AddComponent<GetPointBar>();
+    points->icon = coinIcon->transform();
+    points->iconTemplate = Engine::Templates::Find(kFlyingCoin);
+    points->jumpPower = 60;
+    points->jumpRange = 70;
+    coinBar->pointBar = points;
+    coinBar->sparkleTemplate = Engine::Templates::Find(kSparkle);
+    // The combo badge under the pill, shown while income keeps coming.
+    UI::RectTransform* comboRect = UIBuild::Rect("Combo", safe->transform(), {0.5f, 1}, {0, -122}, {170, 62});
+    UI::Image* comboBack =
+        UIBuild::AddImage(comboRect, Color::Hex(0x1D2B53, 0.85f), UI::ImageShape::RoundedRectangle, 31);
+    comboBack->raycastTarget = false;
+    UI::Text* comboText =
+        UIBuild::AddText(UIBuild::Stretch("Text", comboRect->transform()), "x10", 40, Color::white(), 3);
+    auto* combo = comboRect->gameObject()->AddComponent<ComboEffect>();
+    combo->comboImage = comboBack;
+    combo->comboText = comboText;
+    combo->scale = 1.25f;
+    combo->timeScale = 0.08f;
+    combo->timeShow = 1.2f;
+    combo->comboColors = {Color::white(), Color::Hex(0xFFD23F), Color::Hex(0xFF9F1C), Color::Hex(0xFF5D8F),
+                          Color::Hex(0xB388FF)};
+    coinBar->combo = combo;
 
     // Screen buttons: shown only when their screens exist.
     hud->SettingButton = MakeRoundButton("SettingButton", safe->transform(), {1, 1}, {-24, -24},
@@ -175,6 +235,13 @@ void BuildPlayGUI(Engine::GameObject& root) {
                                          SpriteNames::Arrow, "Upgrade", Color::Hex(0x3FB950));
     hud->ShopButton = MakeRoundButton("ShopButton", safe->transform(), {0, 1}, {24, -300},
                                       ShopGuiTemplate::kButtonSprite, "Shop", Color::Hex(0xF28C28));
+    // Their icons bounce now and then, so the screens behind them are found.
+    for (UI::Button* b : {hud->UpgradeButton.Get(), hud->ShopButton.Get()})
+        if (Engine::Transform* icon = b->transform()->Find("Icon")) {
+            auto* bounce = icon->gameObject()->AddComponent<BouncingAnim>();
+            bounce->startBouncPower = 0.25f;
+            bounce->delayTimePerLoop = 3;
+        }
     hud->martIncomeButton = MakeRoundButton("MartIncomeButton", safe->transform(), {1, 1}, {-24, -150},
                                             SpriteNames::Coin, "Income", Color::Hex(0x8E5CF6));
     hud->CarButton = MakeRoundButton("CarButton", safe->transform(), {1, 0.5f}, {-24, 0}, SpriteNames::Box,
@@ -310,6 +377,8 @@ Engine::GameObject* SpawnPlayGUI() {
 }
 
 void RegisterAll() {
+    Engine::Templates::Register({kFlyingCoin, BuildFlyingCoin, true});
+    Engine::Templates::Register({kSparkle, BuildSparkle, true});
     Engine::Templates::Register({"GUI/" + std::string(GuiName::GamePlay), BuildPlayGUI, true});
     FollowerTemplates::RegisterAll();
     // Screens are authored hidden: the controller opens them.

@@ -14,6 +14,7 @@
 #include "progression/CarCustomer.h"
 #include "progression/TimeExtension.h"
 #include "state/DataManager.h"
+#include "ui/AdBannerStrip.h"
 #include "ui/framework/GUIController.h"
 #include "ui/framework/GameSprites.h"
 #include "ui/framework/GuiName.h"
@@ -162,11 +163,33 @@ LabelLayout::Box ScreenBox(const Engine::UI::RectTransform* r) {
     return b;
 }
 
+// A HUD widget's box with what it draws around itself: a round button's caption under it, the car
+// button's timer over it.
+LabelLayout::Box WidgetBox(Engine::UI::RectTransform* r) {
+    r->SyncChain();
+    LabelLayout::Box b = ScreenBox(r);
+    Engine::Transform* t = r->transform();
+    for (int i = 0; i < t->childCount(); ++i) {
+        Engine::GameObject* child = t->GetChild(i)->gameObject();
+        if (!child->activeInHierarchy() || !child->GetComponent<Engine::UI::Graphic>()) continue;
+        auto* cr = child->GetComponent<Engine::UI::RectTransform>();
+        if (!cr) continue;
+        const LabelLayout::Box c = ScreenBox(cr);
+        b.min = {std::min(b.min.x, c.min.x), std::min(b.min.y, c.min.y)};
+        b.max = {std::max(b.max.x, c.max.x), std::max(b.max.y, c.max.y)};
+    }
+    return b;
+}
+
+// The size of the arrow a label at the screen's edge shows (canvas units), and its gap from the box.
+constexpr float kEdgeMarkerSize = 34;
+constexpr float kEdgeMarkerGap = 3;
+
 // A small arrow on the label's rim, pointing the way to its target.
 Engine::UI::RectTransform* EdgeMarker(TransformFollowerUI* label) {
     if (Engine::UI::RectTransform* m = label->edgeMarker.Get()) return m;
     Engine::UI::RectTransform* m =
-        UIBuild::Rect("EdgeMarker", label->transform(), {0.5f, 0.5f}, {}, {34, 34});
+        UIBuild::Rect("EdgeMarker", label->transform(), {0.5f, 0.5f}, {}, {kEdgeMarkerSize, kEdgeMarkerSize});
     m->SetPivot({0.5f, 0.5f});
     Engine::UI::Image* image = UIBuild::AddSprite(m, SpriteNames::Arrow, Engine::Color::Hex(0xFFC629));
     image->raycastTarget = false;
@@ -179,6 +202,10 @@ void PlayGUI::LayOutFollowers() {
     Engine::UI::RectTransform* layer = worldFollowerParent.Get();
     if (!layer) return;
     Engine::Transform* layerTransform = layer->transform();
+    // Screen pixels per unit of the layer (the canvas's scale).
+    layer->SyncChain();
+    const LabelLayout::Box layerBox = ScreenBox(layer);
+    const float pixels = layer->size().x > 0 ? (layerBox.max.x - layerBox.min.x) / layer->size().x : 0.0f;
     followers.clear();
     labels.clear();
     for (int i = 0; i < layerTransform->childCount(); ++i) {
@@ -201,6 +228,7 @@ void PlayGUI::LayOutFollowers() {
         label.want = (box.min + box.max) * 0.5f;
         label.size = (box.max - box.min) * ownScale;
         label.rank = static_cast<LabelLayout::LabelRank>(follower->layoutRank);
+        label.edgePad = (kEdgeMarkerSize + kEdgeMarkerGap) * pixels;
         followers.push_back(follower);
         labels.push_back(label);
     }
@@ -213,17 +241,13 @@ void PlayGUI::LayOutFollowers() {
             for (int i = 0; i < safe->childCount(); ++i) {
                 Engine::GameObject* widget = safe->GetChild(i)->gameObject();
                 if (!widget->activeInHierarchy()) continue;
-                if (auto* r = widget->GetComponent<Engine::UI::RectTransform>()) {
-                    r->SyncChain();
-                    blockers.push_back(ScreenBox(r));
-                }
+                if (auto* r = widget->GetComponent<Engine::UI::RectTransform>())
+                    blockers.push_back(WidgetBox(r));
             }
+    // The banner advert lies over the map on a canvas of its own.
+    if (Engine::Vector2 min, max; AdBannerStrip::DrawnBox(min, max)) blockers.push_back({min, max});
 
     LabelLayout::Solve(labels, blockers, Engine::Screen::size());
-
-    // Screen pixels per unit of the layer (the canvas's scale).
-    const LabelLayout::Box layerBox = ScreenBox(layer);
-    const float pixels = layer->size().x > 0 ? (layerBox.max.x - layerBox.min.x) / layer->size().x : 0.0f;
 
     for (size_t i = 0; i < followers.size(); ++i) {
         TransformFollowerUI* f = followers[i];
@@ -252,7 +276,8 @@ void PlayGUI::LayOutFollowers() {
                 // On the rim where the direction leaves the box, a little outside it.
                 const float reach = std::min(std::abs(d.x) > 1e-4f ? half.x / std::abs(d.x) : 1e9f,
                                              std::abs(d.y) > 1e-4f ? half.y / std::abs(d.y) : 1e9f);
-                marker->SetAnchoredPosition(d * (reach + 14.0f));
+                // In the room the layout held around the box for it.
+                marker->SetAnchoredPosition(d * (reach + kEdgeMarkerGap + kEdgeMarkerSize * 0.5f));
                 marker->transform()->SetLocalEulerAngles(
                     {0, 0, std::atan2(-d.x, d.y) * Engine::Mathf::Rad2Deg});
             }

@@ -62,9 +62,11 @@ protected:
         Vector3 s = camera->WorldToScreenPoint(world);
         return {s.x, s.y};
     }
+    // Where the label is drawn: its pivot, the point it follows (its box also holds the tail).
     static Vector2 Drawn(TransformFollowerUI* label) {
         label->rect->SyncChain();
-        return label->rect->Geometry().center;
+        const Vector3 p = label->transform()->position();
+        return {p.x, p.y};
     }
 
     Camera* camera = nullptr;

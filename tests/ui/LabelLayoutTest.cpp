@@ -13,8 +13,10 @@ using namespace LabelLayout;
 
 namespace {
 
+// What a shown label holds: its box, and at the edge the room around it for its arrow.
 Box BoxOf(const Label& l) {
-    const Vector2 half = l.size * (0.5f * l.scale);
+    const float pad = l.atEdge ? l.edgePad : 0.0f;
+    const Vector2 half = l.size * (0.5f * l.scale) + Vector2{pad, pad};
     return {l.at - half, l.at + half};
 }
 
@@ -34,11 +36,12 @@ struct Case {
     std::vector<Expect> expect;
 };
 
-Label L(Vector2 want, Vector2 size, LabelRank rank) {
+Label L(Vector2 want, Vector2 size, LabelRank rank, float edgePad = 0) {
     Label l;
     l.want = want;
     l.size = size;
     l.rank = rank;
+    l.edgePad = edgePad;
     return l;
 }
 
@@ -83,6 +86,11 @@ TEST(LabelLayout, CrowdedScreensKeepEveryLabelClearAndInside) {
          {},
          {L({72, 500}, fill, LabelRank::Fill)},
          {{0, true, false, false, {}}}},
+        {"an edge label's arrow keeps its room: the label beside it stays out, the arrow stays on screen",
+         phone,
+         {},
+         {L({-80, 500}, price, LabelRank::Price, 40), L({266, 500}, fill, LabelRank::Fill, 40)},
+         {{0, true, false, true, {-1, 0}}, {1, true, false, false, {}}}},
         {"landscape: the money heap's label off the right edge",
          {1280, 720},
          {},

@@ -10,6 +10,7 @@ void Button::Awake() {
     RectTransform::Ensure(gameObject());
     if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
     restScale = transform()->localScale();
+    if (dresser_) dresser_(*this);
 }
 
 void Button::OnEnable() {
@@ -60,6 +61,7 @@ void Button::RefreshTint() {
 }
 
 void Button::AnimateScale(Vector3 to, float duration, bool springy) {
+    if (!animatesPress) return;
     TweenManager& tweens = TweenManager::Instance();
     tweens.Kill(this);
     Ref<Button> self(this);

@@ -22,6 +22,14 @@ public:
     float pressedScale = 0.92f;
     float pressDuration = 0.08f;
     float releaseDuration = 0.14f;
+    // Off when something else answers the press with the button's scale.
+    bool animatesPress = true;
+
+    // Runs for every button as it wakes; the game dresses all of its buttons alike through it
+    // (a press response and a click sound) without each screen having to.
+    using Dresser = void (*)(Button&);
+    static void SetDresser(Dresser dresser) { dresser_ = dresser; }
+    static Dresser GetDresser() { return dresser_; }
 
     bool interactable() const { return isInteractable; }
     void SetInteractable(bool value);
@@ -47,6 +55,7 @@ private:
     Vector3 restScale = Vector3::one();
     uint64_t seenGroupVersion = 0;
     bool tintedDisabled = false;
+    static inline Dresser dresser_ = nullptr;
 };
 
 }  // namespace Engine::UI

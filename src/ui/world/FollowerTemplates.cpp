@@ -8,6 +8,7 @@
 #include "platform/core/Template.h"
 #include "platform/core/Time.h"
 #include "platform/ui/SpriteAtlas.h"
+#include "ui/effects/IdleAnims.h"
 #include "ui/framework/GameSprites.h"
 #include "ui/framework/UIBuild.h"
 #include "ui/world/LabelLayout.h"
@@ -82,16 +83,32 @@ void Pill(UI::RectTransform* r, Vector2 size, Color body, Color rim, float rimWi
             ->borderWidth = rimWidth;
 }
 
-// Icon at the left, text filling the rest.
-void IconAndText(Engine::GameObject& root, Vector2 size, float iconSize, float textSize, Color textColor,
-                 float outline, std::string_view icon, LabelLayout::LabelRank rank) {
+// A label's root holds everything the label draws, since its box is what the layout keeps clear:
+// the pill, the icon overlapping the pill's left end, the pill's shadow and `below` pixels under
+// the pill (a bubble's tail). The root's pivot, the point it follows, stays at the pill's centre.
+// Returns the pill's rectangle.
+UI::RectTransform* LabelRoot(Engine::GameObject& root, Vector2 pill, float iconSize, float below) {
+    const float overhang = iconSize * 0.2f;
+    const float top = std::max(pill.y * 0.5f + 2, iconSize * 0.5f);
+    const float bottom = std::max({pill.y * 0.5f + 6, iconSize * 0.5f, pill.y * 0.5f + below});
+    const Vector2 size{pill.x + overhang, top + bottom};
+    UI::RectTransform* r = Root(root, size);
+    r->SetPivot({(overhang + pill.x * 0.5f) / size.x, bottom / size.y});
+    return UIBuild::Rect("Pill", r->transform(), {1, 0}, {0, bottom - pill.y * 0.5f}, pill);
+}
+
+// Icon at the left, text filling the rest of the pill.
+void IconAndText(Engine::GameObject& root, UI::RectTransform* pill, float iconSize, float textSize,
+                 Color textColor, float outline, std::string_view icon, LabelLayout::LabelRank rank) {
     auto* label = root.AddComponent<RequirementUI>();
     label->layoutRank = static_cast<int>(rank);
+    const Vector2 size = pill->size();
     UI::RectTransform* iconRect =
-        UIBuild::Rect("Icon", root.transform(), {0, 0.5f}, {-iconSize * 0.2f, 0}, {iconSize, iconSize});
+        UIBuild::Rect("Icon", root.transform(), {0, 0},
+                      {0, pill->anchoredPosition().y + (size.y - iconSize) * 0.5f}, {iconSize, iconSize});
     label->iconImage = UIBuild::AddSprite(iconRect, icon);
-    UI::RectTransform* textRect =
-        UIBuild::Rect("Text", root.transform(), {1, 0.5f}, {-10, 0}, {size.x - iconSize * 0.8f - 14, size.y});
+    UI::RectTransform* textRect = UIBuild::Rect("Text", pill->transform(), {1, 0.5f}, {-10, 0},
+                                                {size.x - iconSize * 0.8f - 14, size.y});
     UI::Text* text = UIBuild::AddText(textRect, "", textSize, textColor, outline);
     text->SetBestFit(true, textSize * 0.6f, textSize);
     label->orderText = text;
@@ -100,29 +117,29 @@ void IconAndText(Engine::GameObject& root, Vector2 size, float iconSize, float t
 // The price of a buy zone: a coin and the coins still owed, on a dark pill with a gold rim.
 void BuildPriceLabel(Engine::GameObject& root) {
     const Vector2 size{184, 64};
-    UI::RectTransform* r = Root(root, size);
-    Pill(r, size, Color::Hex(0x1D2B53, 0.92f), Color::Hex(0xFFD23F), 3);
-    IconAndText(root, size, 72, 42, Color::white(), 3, SpriteNames::Coin, LabelLayout::LabelRank::Price);
+    UI::RectTransform* pill = LabelRoot(root, size, 72, 0);
+    Pill(pill, size, Color::Hex(0x1D2B53, 0.92f), Color::Hex(0xFFD23F), 3);
+    IconAndText(root, pill, 72, 42, Color::white(), 3, SpriteNames::Coin, LabelLayout::LabelRank::Price);
 }
 
 // A container's fill: the product's icon and the count over the limit.
 void BuildFillLabel(Engine::GameObject& root) {
     const Vector2 size{136, 52};
-    UI::RectTransform* r = Root(root, size);
-    Pill(r, size, Color::Hex(0x263238, 0.85f), Color(1, 1, 1, 0.85f), 2.5f);
-    IconAndText(root, size, 56, 32, Color::white(), 3, SpriteNames::Box, LabelLayout::LabelRank::Fill);
+    UI::RectTransform* pill = LabelRoot(root, size, 56, 0);
+    Pill(pill, size, Color::Hex(0x263238, 0.85f), Color(1, 1, 1, 0.85f), 2.5f);
+    IconAndText(root, pill, 56, 32, Color::white(), 3, SpriteNames::Box, LabelLayout::LabelRank::Fill);
 }
 
 // A customer's wish: a white speech bubble with a little tail, dark text.
 void BuildOrderBubble(Engine::GameObject& root) {
     const Vector2 size{116, 52};
-    UI::RectTransform* r = Root(root, size);
-    UI::RectTransform* tail = UIBuild::Rect("Tail", r->transform(), {0.5f, 0}, {0, -14}, {22, 22});
+    UI::RectTransform* pill = LabelRoot(root, size, 50, 30);
+    UI::RectTransform* tail = UIBuild::Rect("Tail", pill->transform(), {0.5f, 0}, {0, -14}, {22, 22});
     UIBuild::AddImage(tail, Color::white(), UI::ImageShape::Circle);
-    UI::RectTransform* dot = UIBuild::Rect("TailDot", r->transform(), {0.5f, 0}, {-10, -30}, {12, 12});
+    UI::RectTransform* dot = UIBuild::Rect("TailDot", pill->transform(), {0.5f, 0}, {-10, -30}, {12, 12});
     UIBuild::AddImage(dot, Color::white(), UI::ImageShape::Circle);
-    Pill(r, size, Color::white(), kInk, 3);
-    IconAndText(root, size, 50, 30, kInk, 0, SpriteNames::Cart, LabelLayout::LabelRank::Order);
+    Pill(pill, size, Color::white(), kInk, 3);
+    IconAndText(root, pill, 50, 30, kInk, 0, SpriteNames::Cart, LabelLayout::LabelRank::Order);
 }
 
 UI::RectTransform* FollowerRoot(Engine::GameObject& root, Vector2 size) {
@@ -187,23 +204,28 @@ const Engine::Template* RegisterThiefMarker() {
 const Engine::Template* RegisterTutorialPointer() {
     return Engine::Templates::Register(
         {std::string(kTutorialPointer), [](Engine::GameObject& root) {
-             UI::RectTransform* r = FollowerRoot(root, {120, 120});
+             // The box covers the arrow over its whole hop (the layout keeps other labels out of
+             // it): the followed point sits near its bottom, where the arrow's tip rests.
+             UI::RectTransform* r = FollowerRoot(root, {150, 160});
+             r->SetPivot({0.5f, 0.05f});
              root.AddComponent<TransformFollowerUI>()->layoutRank =
                  static_cast<int>(LabelLayout::LabelRank::Pointer);
              // The arrow's tip rests on the point and the arrow hops up from it.
-             const Vector2 rest{0, 60};
+             const Vector2 rest{0, -12};
              UI::RectTransform* arrow =
                  UIBuild::Rect("Arrow", r->transform(), {0.5f, 0.5f}, rest, {104, 104});
              arrow->SetPivot({0.5f, 0.5f});
              arrow->SetAnchoredPosition(rest);
              arrow->transform()->SetLocalEulerAngles({0, 0, 180});
              UI::RectTransform* glow =
-                 UIBuild::Rect("Glow", arrow->transform(), {0.5f, 0.5f}, {}, {150, 150});
+                 UIBuild::Rect("Glow", arrow->transform(), {0.5f, 0.5f}, {}, {128, 128});
              glow->SetPivot({0.5f, 0.5f});
              UI::Image* glowImage =
                  UIBuild::AddImage(glow, Color::Hex(0xFFF3B0, 0.55f), UI::ImageShape::Circle);
              glowImage->softness = 40;
              glowImage->raycastTarget = false;
+             auto* pulse = glow->gameObject()->AddComponent<ScaleAnim>();
+             pulse->targetScale = {1.15f, 1.15f, 1};
              UI::RectTransform* body = UIBuild::Stretch("Body", arrow->transform());
              UI::Image* image = UIBuild::AddSprite(body, SpriteNames::Arrow, Color::Hex(0xFFC629));
              image->raycastTarget = false;
@@ -214,19 +236,20 @@ const Engine::Template* RegisterTutorialPointer() {
 }
 
 const Engine::Template* RegisterTutorialHand() {
-    return Engine::Templates::Register(
-        {std::string(kTutorialHand), [](Engine::GameObject& root) {
-             UI::RectTransform* r = FollowerRoot(root, {150, 150});
-             root.AddComponent<TransformFollowerUI>()->layoutRank =
-                 static_cast<int>(LabelLayout::LabelRank::Pointer);
-             // The sprite's fingertip is at (50, 10) of its 128-pixel cell (y down): shift the picture
-             // so that point lands on the widget's centre.
-             const float scale = 150.0f / 128.0f;
-             UI::RectTransform* picture = UIBuild::Rect("Hand", r->transform(), {0.5f, 0.5f}, {}, {150, 150});
-             picture->SetPivot({0.5f, 0.5f});
-             picture->SetAnchoredPosition({(64 - 50) * scale, -(64 - 10) * scale});
-             UIBuild::AddSprite(picture, SpriteNames::Hand)->raycastTarget = false;
-         }});
+    return Engine::Templates::Register({std::string(kTutorialHand), [](Engine::GameObject& root) {
+                                            // The sprite's fingertip is at (50, 10) of its 128-pixel cell (y
+                                            // down): the box is the picture, with its pivot (the followed
+                                            // point) on the fingertip, so the layout keeps other labels off
+                                            // the whole hand.
+                                            UI::RectTransform* r = FollowerRoot(root, {150, 150});
+                                            r->SetPivot({50.0f / 128.0f, 1 - 10.0f / 128.0f});
+                                            root.AddComponent<TransformFollowerUI>()->layoutRank =
+                                                static_cast<int>(LabelLayout::LabelRank::Pointer);
+                                            UI::RectTransform* picture =
+                                                UIBuild::Stretch("Hand", r->transform());
+                                            UIBuild::AddSprite(picture, SpriteNames::Hand)->raycastTarget =
+                                                false;
+                                        }});
 }
 
 const Engine::Template* RegisterEmojiBubble() {

@@ -102,23 +102,22 @@ void Solve(std::vector<Label>& labels, const std::vector<Box>& blockers, Vector2
         l.edgeDirection = {};
         for (float scale : {1.0f, kShrink}) {
             const Vector2 size = l.size * scale;
-            if (Place(l, size, screen, margin)) {
+            // At the edge: the screen, not a neighbour, keeps it from its point.
+            const Vector2 pushed = l.want - ClampInside(l.want, size, screen, margin);
+            const bool edge = std::abs(pushed.x) > kEdgeSlack || std::abs(pushed.y) > kEdgeSlack;
+            const Vector2 held = edge ? size + Vector2{2 * l.edgePad, 2 * l.edgePad} : size;
+            if (Place(l, held, screen, margin)) {
                 l.scale = scale;
                 l.shown = true;
-                placed.push_back(BoxAt(l.at, size));
+                l.atEdge = edge;
+                l.edgeDirection = edge ? pushed.normalized() : Vector2{};
+                placed.push_back(BoxAt(l.at, held));
                 break;
             }
         }
         if (!l.shown) {
             l.at = l.want;
             l.scale = 1;
-            continue;
-        }
-        // At the edge: the screen, not a neighbour, kept it from its point.
-        const Vector2 pushed = l.want - ClampInside(l.want, l.size * l.scale, screen, margin);
-        if (std::abs(pushed.x) > kEdgeSlack || std::abs(pushed.y) > kEdgeSlack) {
-            l.atEdge = true;
-            l.edgeDirection = pushed.normalized();
         }
     }
 }

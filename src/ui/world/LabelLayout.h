@@ -7,7 +7,8 @@
 // 1. Labels are placed one at a time, the most important first (the order of LabelRank), nearer
 //    the bottom of the screen first among equals (nearer the camera), then in the order given.
 // 2. A label wants its point, clamped inside the screen less a margin; one that had to move more
-//    than kEdgeSlack pixels to get in is at the edge, and shows an arrow towards its target.
+//    than kEdgeSlack pixels to get in is at the edge, and shows an arrow towards its target; its
+//    box then grows by edgePad on every side to hold the arrow.
 // 3. It takes the free spot (clear of placed labels and HUD widgets by kGap) that costs least,
 //    moving up costing half as much as moving down or aside. Spots come from stepping out of the
 //    way: a taken spot offers the four spots just clear of the first box in it (above, below,
@@ -36,6 +37,9 @@ struct Label {
     Engine::Vector2 want;
     Engine::Vector2 size;
     LabelRank rank = LabelRank::Fill;
+    // Room its edge arrow takes around the box when it is at the edge (pixels): the box grows by
+    // as much on every side, so the arrow is drawn inside the space the label holds.
+    float edgePad = 0;
     // Out: where its centre goes, its scale, whether it is shown, and whether it sits at the
     // screen's edge, with the direction from its centre towards where it wanted to be.
     Engine::Vector2 at;
