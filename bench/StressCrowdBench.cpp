@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +27,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshSurface.h"
 #include "platform/store/PrefsStore.h"
 #include "state/DataKeys.h"
 #include "state/DataManager.h"
@@ -154,18 +156,46 @@ void BM_StressCrowd(benchmark::State& state) {
     }
     std::vector<WorkerBot*> workers;
     Engine::Runtime::Get().FindObjectsOfType(workers);
+    Engine::NavMeshSurface* surface = Engine::NavMeshSurface::Active();
+    if (!surface) {
+        state.SkipWithError("no navigation mesh");
+        return;
+    }
+    const Engine::NavCrowd& crowd = surface->World().Crowd();
+    // The navigation phase follows the tweens; hooks added now run after the phase's own, so the
+    // time between these two is the navigation step (obstacles, agents, the crowd).
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point navStart;
+    double navSeconds = 0;
+    const int startHook =
+        Engine::Runtime::Get().AddHook(Engine::FramePhase::Tweens, [&] { navStart = Clock::now(); });
+    const int endHook = Engine::Runtime::Get().AddHook(Engine::FramePhase::Navigation, [&] {
+        navSeconds += std::chrono::duration<double>(Clock::now() - navStart).count();
+    });
+    const std::uint64_t requestsBefore = crowd.PathRequests();
     long before = static_cast<long>(BenchAllocations::CountOnThisThread());
     long frames = 0;
-    double customerFrames = 0;
+    double customerFrames = 0, agentFrames = 0, avoidingFrames = 0;
     for (auto _ : state) {
         frame();
         ++frames;
         customerFrames += manager.Get() ? manager.Get()->NumOfCustomer() : 0;
+        agentFrames += crowd.AgentCount();
+        avoidingFrames += crowd.AvoidingAgents();
     }
     const double customers = customerFrames / static_cast<double>(frames);
     state.counters["customers"] = customers;
     state.counters["customerLimit"] = manager.Get() ? manager.Get()->MaxCustomer() : 0;
     state.counters["workers"] = static_cast<double>(workers.size());
+    // Agents in the crowd (every customer should be walking the mesh), those sampling avoidance,
+    // and path searches per frame.
+    Engine::Runtime::Get().RemoveHook(startHook);
+    Engine::Runtime::Get().RemoveHook(endHook);
+    state.counters["navUsPerFrame"] = navSeconds * 1e6 / static_cast<double>(frames);
+    state.counters["agents"] = agentFrames / static_cast<double>(frames);
+    state.counters["avoiding"] = avoidingFrames / static_cast<double>(frames);
+    state.counters["pathRequests"] =
+        static_cast<double>(crowd.PathRequests() - requestsBefore) / static_cast<double>(frames);
     // Benchmark time per frame divided by the customers present: the cost of one customer.
     state.counters["timePerCustomer"] =
         benchmark::Counter(customerFrames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

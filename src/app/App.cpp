@@ -82,6 +82,8 @@ bool Game::Start(std::string& error) {
     Engine::ResetEngineSystems();
     Engine::Runtime::Get().Reset();
     Engine::InstallEngineSystems();
+    // Nobody sees a headless run's frames: labels and the banner's clearance are not laid out.
+    Engine::Screen::SetPresented(!opts.headless);
     Engine::Log::SetLevel(opts.logLevel);
     std::string saveDir = opts.saveDir.empty() ? DefaultSaveDir() : opts.saveDir;
     // A save folder that cannot be made or written is the store's to report (it then plays on

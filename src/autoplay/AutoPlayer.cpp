@@ -64,10 +64,9 @@ constexpr float kRestockShare = 0.75f;
 
 const Engine::BoxCollider* TradeArea(const GameObject* go) {
     if (!go) return nullptr;
-    std::vector<Engine::BoxCollider*> boxes;
-    go->GetComponents<Engine::BoxCollider>(boxes);
-    for (const Engine::BoxCollider* b : boxes)
-        if (b->isTrigger && b->enabled()) return b;
+    for (const auto& c : go->Components())
+        if (const auto* b = Engine::As<Engine::BoxCollider>(c.get()); b && b->isTrigger && b->enabled())
+            return b;
     return nullptr;
 }
 
@@ -134,8 +133,14 @@ struct AutoPlayer::Seen {
     std::vector<Engine::Ref<Atm>> atms;
     std::vector<Engine::Ref<MapCar>> mapCars;
     float sinceScan = 0;
+    uint64_t scannedAt = 0;  // the scene's structure version the lists were read at
 
     void Rescan() {
+        sinceScan = 0;
+        // Nothing created or destroyed since: a scan would find the same things in the same order.
+        const uint64_t now = Engine::Runtime::Get().StructureVersion();
+        if (now == scannedAt) return;
+        scannedAt = now;
         Scan(shelves);
         Scan(desks);
         Scan(creators);
@@ -145,7 +150,6 @@ struct AutoPlayer::Seen {
         Scan(cars);
         Scan(atms);
         Scan(mapCars);
-        sinceScan = 0;
     }
 };
 

@@ -50,7 +50,7 @@ void AreasAround(Vector3 at, std::vector<Engine::Ref<GameObject>>& out) {
     static std::vector<Engine::Collider*> hits;
     Engine::Physics::OverlapSphere(at + Vector3{0, 1, 0}, kBodyRadius, hits, true);
     for (Engine::Collider* c : hits) {
-        if (!c->isTrigger || !dynamic_cast<Engine::BoxCollider*>(c)) continue;
+        if (!c->isTrigger || !Engine::As<Engine::BoxCollider>(c)) continue;
         GameObject* go = c->gameObject();
         if (!go->GetComponent<IPlayerEnterTrigger>() && !go->GetComponent<IPlayerStayTrigger>()) continue;
         if (std::none_of(out.begin(), out.end(), [go](const auto& r) { return r.Get() == go; }))
@@ -59,10 +59,9 @@ void AreasAround(Vector3 at, std::vector<Engine::Ref<GameObject>>& out) {
 }
 
 const Engine::BoxCollider* AreaBox(const GameObject* go) {
-    std::vector<Engine::BoxCollider*> boxes;
-    go->GetComponents<Engine::BoxCollider>(boxes);
-    for (const Engine::BoxCollider* b : boxes)
-        if (b->isTrigger && b->enabled()) return b;
+    for (const auto& c : go->Components())
+        if (const auto* b = Engine::As<Engine::BoxCollider>(c.get()); b && b->isTrigger && b->enabled())
+            return b;
     return nullptr;
 }
 

@@ -55,7 +55,8 @@ bool HatShopper::MapHasUpgradesLeft() {
     if (map < 0 || map >= data->MapCount()) return false;
     for (const auto& tab : data->GetMapUpgradeDatas(map).Datas)
         for (const auto& up : tab.Datas) {
-            if (!up) continue;
+            // One no upgrader in the mart offers can never be bought.
+            if (!up || !up->IsUnlocked()) continue;
             const int level = up->Level();
             for (size_t l = static_cast<size_t>(std::max(level, 0)); l < up->UpgradeLevelDatas.size(); ++l)
                 if (up->UpgradeLevelDatas[l].UpgradeType == UpgradeType::Coin) return true;

@@ -14,7 +14,7 @@ class HatShopper {
 public:
     // The hat to buy with `coin` in the purse, if any; `indexOut` its place in the catalogue.
     static HatData* Choose(int coin, int* indexOut = nullptr);
-    // Whether the current map still sells an upgrade level for coins (found in the mart or not).
+    // Whether an upgrade found in the current map's mart still has a level for coins.
     static bool MapHasUpgradesLeft();
 
     // Starts a visit for what Choose picked; false when nothing is worth it.

@@ -4,6 +4,7 @@
 #include "characters/EmojiBubble.h"
 #include "characters/Product.h"
 #include "characters/ProductData.h"
+#include "characters/RandomSkin.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -48,16 +49,32 @@ void CustomerBot::OnEmptyObject() {
 }
 
 void CustomerBot::ChangeBody() {
-    if (GameObject* old = currentModel.Get()) Object::Destroy(old);
+    if (GameObject* old = currentModel.Get()) old->SetActive(false);
     currentModel = nullptr;
     animationController = nullptr;
     if (models.empty()) return;
-    const Template* tmpl = models[static_cast<size_t>(Random::Range(0, static_cast<int>(models.size())))];
+    const size_t pick = static_cast<size_t>(Random::Range(0, static_cast<int>(models.size())));
+    const Template* tmpl = models[pick];
     if (!tmpl) return;
-    Transform* parent = modelParent ? modelParent.Get() : transform();
-    GameObject* model = Instantiate(*tmpl, parent);
+    bodies.resize(models.size());
+    GameObject* model = bodies[pick].Get();
+    const bool reused = model != nullptr;
+    if (reused) {
+        model->SetActive(true);
+    } else {
+        Transform* parent = modelParent ? modelParent.Get() : transform();
+        model = Instantiate(*tmpl, parent);
+        bodies[pick] = model;
+    }
     currentModel = model;
     animationController = model->GetComponentInChildren<CharacterAnimationController>(true);
+    // A kept body stands as a new one would: idle, nothing carried, and in a shirt drawn afresh
+    // (its hat, if any, stays: changing it would build a new one).
+    if (reused) {
+        if (CharacterAnimationController* a = animationController.Get()) a->Restart();
+        if (auto* skin = model->GetComponent<RandomSkin>(); skin && skin->autoChangeSkin)
+            skin->ChangeRandomSkin();
+    }
 }
 
 void CustomerBot::ChooseCarrier() {

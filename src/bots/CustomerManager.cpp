@@ -114,6 +114,12 @@ int CustomerManager::NumCustomerNeedStore(int productID) const {
 
 std::vector<StoreShelf*> CustomerManager::AvailableStores() const {
     std::vector<StoreShelf*> available;
+    AvailableStores(available);
+    return available;
+}
+
+void CustomerManager::AvailableStores(std::vector<StoreShelf*>& available) const {
+    available.clear();
     for (const auto& [id, state] : shelfStates) {
         StoreShelf* shelf = state.Store.Get();
         if (!shelf || !shelf->gameObject()->activeInHierarchy()) continue;
@@ -123,7 +129,6 @@ std::vector<StoreShelf*> CustomerManager::AvailableStores() const {
         if (!kind || !kind->IsUnlocked()) continue;
         available.push_back(shelf);
     }
-    return available;
 }
 
 ProductRequirementList CustomerManager::GetNewOrders(std::vector<StoreShelf*>& availableStores) {
@@ -147,9 +152,11 @@ ProductRequirementList CustomerManager::GetNewOrders(std::vector<StoreShelf*>& a
 
 void CustomerManager::Update() {
     if (!caller || !caller->Call()) return;
-    std::vector<StoreShelf*> available = AvailableStores();
+    std::vector<StoreShelf*>& available = availableScratch;
+    AvailableStores(available);
     if (available.empty() || numOfCustomer >= maxCustomer) return;
-    std::vector<Transform*> points;
+    std::vector<Transform*>& points = spawnScratch;
+    points.clear();
     for (const auto& p : customerSpawnPositions) points.push_back(p.Get());
     Transform* spawn = NuxExtension::ListExtension::RandomElement(points, Rng());
     Vector3 at = spawn ? spawn->position() : transform()->position();

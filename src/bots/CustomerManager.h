@@ -78,6 +78,7 @@ public:
     int NumCustomerNeedStore(int productID) const;
     // The shelves a new customer may be given now, in the order of storeShelfs.
     std::vector<StoreShelf*> AvailableStores() const;
+    void AvailableStores(std::vector<StoreShelf*>& out) const;
     bool Loaded() const { return loaded; }
 
     void Start() override;
@@ -122,4 +123,7 @@ private:
     std::vector<Engine::Ref<CustomerBot>> spawnedCustomers;
     Engine::Tween loadCall;
     bool loaded = false;
+    // Kept between calls of Update so a spawn check builds no list.
+    std::vector<StoreShelf*> availableScratch;
+    std::vector<Engine::Transform*> spawnScratch;
 };

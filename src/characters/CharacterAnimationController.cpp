@@ -26,3 +26,8 @@ void CharacterAnimationController::ChangeCarryingState(CarryingState carryingSta
         a->SetTrigger(onChangeStateKeyHash);
     }
 }
+
+void CharacterAnimationController::Restart() {
+    currentState = CharacterAnimState::Idle;
+    if (Engine::Animator* a = animator.Get()) a->Rewind();
+}

@@ -15,6 +15,9 @@ public:
 
     void ChangeAnimation(CharacterAnimState state);
     void ChangeCarryingState(CarryingState carryingState);
+    // Back to the pose of a body just built: idle, parameters cleared, the default clip from its
+    // start (a pooled body put on again).
+    void Restart();
 
     CharacterAnimState CurrentState() const { return currentState; }
     Engine::Animator* GetAnimator() const { return animator.Get(); }

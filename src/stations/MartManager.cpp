@@ -26,10 +26,18 @@ RecyleBinWorkPlace* MartManager::FindNearestRecyleBin() const {
 }
 
 CashierDesk* MartManager::GetNearestCashierDesk(Engine::RandomGenerator& random) const {
-    std::vector<CashierDesk*> active;
+    // Counted, then the drawn one found again: no list is built for a pick made every queue.
+    auto active = [](const Engine::Ref<CashierDesk>& desk) {
+        CashierDesk* d = desk.Get();
+        return d && d->gameObject()->activeInHierarchy() ? d : nullptr;
+    };
+    int count = 0;
+    for (const auto& desk : cashierDesks) count += active(desk) != nullptr;
+    if (count == 0) return nullptr;
+    int pick = random.Range(0, count);
     for (const auto& desk : cashierDesks)
-        if (CashierDesk* d = desk.Get(); d && d->gameObject()->activeInHierarchy()) active.push_back(d);
-    return NuxExtension::ListExtension::RandomElement(active, random);
+        if (CashierDesk* d = active(desk); d && pick-- == 0) return d;
+    return nullptr;
 }
 
 CashierDesk* MartManager::GetRichestCashierDesk() const {

@@ -130,6 +130,7 @@ void AdBannerStrip::OnDisable() {
 }
 
 void BannerClearance::LateUpdate() {
+    if (!Engine::Screen::presented()) return;
     auto* rect = UI::RectTransform::Ensure(gameObject());
     UI::Canvas* canvas = rect->gameObject()->GetComponentInParent<UI::Canvas>();
     const float scale = canvas ? canvas->rootCanvas()->scaleFactor() : 1.0f;

@@ -43,7 +43,7 @@ void PlayGUI::Awake() {
     // After every LateUpdate, so labels sit where their targets ended the frame.
     Engine::Ref<PlayGUI> self(this);
     layoutHook = Engine::Runtime::Get().AddHook(Engine::FramePhase::Render, [self] {
-        if (self && self->isActiveAndEnabled()) self->LayOutFollowers();
+        if (self && self->isActiveAndEnabled() && Engine::Screen::presented()) self->LayOutFollowers();
     });
 }
 

@@ -87,3 +87,52 @@ TEST(AutoPlayRun, SameSeedLeavesTheSameStore) {
 }
 
 }  // namespace
+
+// A mart with nothing to sell (no zones, no upgraders) and 500 coins: the brain spends them on hats,
+// the cheapest it can pay first, and wears the last one bought.
+TEST(AutoPlayRun, BuysHatsOnceTheMapHasNothingLeftToSell) {
+    TempDir data, save;
+    const fs::path source = fs::path(AISLES_SOURCE_DIR);
+    fs::copy(source / "data" / "catalogue", data.path / "catalogue", fs::copy_options::recursive);
+    fs::copy(source / "data" / "settings", data.path / "settings", fs::copy_options::recursive);
+    fs::create_directories(data.path / "maps");
+    fs::copy_file(source / "tests" / "scenarios" / "maps" / "short-queue.json",
+                  data.path / "maps" / "map0.json");
+    {
+        Engine::PrefsStore store;
+        ASSERT_TRUE(store.Open(save.path));
+        store.SetInt("COIN", 500);
+        store.Close();
+    }
+    Options o;
+    o.headless = true;
+    o.autoplay = true;
+    o.saveDir = save.path.string();
+    o.dataDir = data.path.string();
+    o.seed = 7;
+    o.logLevel = "warn";
+    {
+        Game game(o);
+        std::string error;
+        ASSERT_TRUE(game.Start(error)) << error;
+        double t = 0;
+        for (int i = 0; i < 30 * 60; ++i) game.Tick(1.0f / 60, t += 1.0 / 60);
+        game.Quit();
+    }
+    Engine::PrefsStore reopened;
+    ASSERT_TRUE(reopened.Open(save.path));
+    const std::vector<Engine::PrefsEntry> store = reopened.Snapshot();
+    auto intOf = [&store](const std::string& key) {
+        const Engine::PrefsEntry* e = Find(store, key);
+        return e ? std::get<int32_t>(e->value) : -1;
+    };
+    // 150 for the red cap, then 300 for the beanie; the chef's hat (600) is out of reach.
+    EXPECT_EQ(intOf("IS_UNLOCK_UPGRADEhat_cap_red"), 1);
+    EXPECT_EQ(intOf("IS_UNLOCK_UPGRADEhat_beanie"), 1);
+    EXPECT_EQ(intOf("IS_UNLOCK_UPGRADEhat_chef"), -1);
+    EXPECT_EQ(intOf("IS_UNLOCK_UPGRADEhat_straw"), -1) << "never an advert for a hat";
+    const Engine::PrefsEntry* worn = Find(store, "CURRENT_SELECTED_HAT_ID");
+    ASSERT_NE(worn, nullptr);
+    EXPECT_TRUE(worn->value == Engine::PrefsValue(std::string("hat_beanie")));
+    EXPECT_EQ(intOf("MAP_COIN_USED0"), -1) << "hats are spent from the purse, not in the map";
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "CustomerFixture.h"
 
 using namespace Engine;
@@ -15,31 +17,43 @@ protected:
     }
 };
 
-TEST_F(CustomerBotTest, CarrierFollowsTheUnitsWantedAndEachCustomerGetsAFreshBody) {
+TEST_F(CustomerBotTest, CarrierFollowsTheUnitsWantedAndEachCustomerWearsOneKeptBody) {
     struct Case {
         int first, second;
         bool big;
     };
-    GameObject* lastBody = nullptr;
-    for (Case c : {Case{2, 1, false}, Case{2, 2, true}, Case{1, 0, false}, Case{4, 4, true}}) {
-        SCOPED_TRACE(c.first * 10 + c.second);
-        CustomerBot* customer =
-            MakeCustomer({0, 0, -10}, {{apple.get(), 0, c.first}, {bread.get(), 0, c.second}});
-        EXPECT_EQ(customer->Collector(),
-                  c.big ? customer->bigCollector.Get() : customer->smallCollector.Get());
-        EXPECT_TRUE(customer->Collector()->gameObject()->activeSelf());
-        StackCollector* other = c.big ? customer->smallCollector.Get() : customer->bigCollector.Get();
-        EXPECT_FALSE(other->gameObject()->activeSelf());
-        ASSERT_NE(customer->CurrentModel(), nullptr);
-        EXPECT_EQ(customer->AnimationController(),
-                  customer->CurrentModel()->GetComponent<CharacterAnimationController>());
-        EXPECT_NE(customer->CurrentModel(), lastBody);
-        lastBody = customer->CurrentModel();
-        customer->Recyle();
-    }
-    Frame();
-    // Only the last customer's body is left: the others were destroyed, not pooled.
-    EXPECT_EQ(lastBody->transform()->parent()->childCount(), 1);
+    std::set<GameObject*> seen;
+    bool reusedOne = false;
+    for (int round = 0; round < 3; ++round)
+        for (Case c : {Case{2, 1, false}, Case{2, 2, true}, Case{1, 0, false}, Case{4, 4, true}}) {
+            SCOPED_TRACE(round * 100 + c.first * 10 + c.second);
+            CustomerBot* customer =
+                MakeCustomer({0, 0, -10}, {{apple.get(), 0, c.first}, {bread.get(), 0, c.second}});
+            EXPECT_EQ(customer->Collector(),
+                      c.big ? customer->bigCollector.Get() : customer->smallCollector.Get());
+            EXPECT_TRUE(customer->Collector()->gameObject()->activeSelf());
+            StackCollector* other = c.big ? customer->smallCollector.Get() : customer->bigCollector.Get();
+            EXPECT_FALSE(other->gameObject()->activeSelf());
+            GameObject* body = customer->CurrentModel();
+            ASSERT_NE(body, nullptr);
+            EXPECT_EQ(customer->AnimationController(), body->GetComponent<CharacterAnimationController>());
+            // Exactly one body shows; the others wait hidden for a later customer.
+            int shown = 0;
+            for (Transform* t : body->transform()->parent()->Children())
+                shown += t->gameObject()->activeSelf();
+            EXPECT_EQ(shown, 1);
+            if (!seen.insert(body).second) {
+                reusedOne = true;
+                // A kept body starts over as a new one: idle, whatever the last customer did with it.
+                EXPECT_EQ(customer->AnimationController()->CurrentState(), CharacterAnimState::Idle);
+            }
+            customer->AnimationController()->ChangeAnimation(CharacterAnimState::Run);
+            customer->Recyle();
+            Frame();
+        }
+    EXPECT_TRUE(reusedOne);
+    // One body per template at most, however many customers wore them.
+    EXPECT_LE(seen.size(), bodies.size());
 }
 
 TEST_F(CustomerBotTest, RestoredCustomersResumeWhereTheirLinesStand) {

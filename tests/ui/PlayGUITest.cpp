@@ -6,6 +6,7 @@
 #include "foundation/PoolObjects.h"
 #include "foundation/ServiceLocator.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Template.h"
 #include "platform/scene/Camera.h"
 #include "platform/ui/EventSystem.h"
@@ -235,6 +236,18 @@ TEST_F(PlayGUITest, FollowerLabelsSitOnTheirTargetsScreenPoint) {
     target->transform()->SetPosition({-3, 0, 4});
     Frame();
     expected = screenOf({-3, 0, 4});
+    EXPECT_NEAR(placed().x, expected.x, 0.5f);
+    EXPECT_NEAR(placed().y, expected.y, 0.5f);
+
+    // Nobody watching (headless): the label stays put until frames are shown again.
+    Screen::SetPresented(false);
+    target->transform()->SetPosition({1, 0, 6});
+    Frame();
+    EXPECT_NEAR(placed().x, expected.x, 0.5f);
+    EXPECT_NEAR(placed().y, expected.y, 0.5f);
+    Screen::SetPresented(true);
+    Frame();
+    expected = screenOf({1, 0, 6});
     EXPECT_NEAR(placed().x, expected.x, 0.5f);
     EXPECT_NEAR(placed().y, expected.y, 0.5f);
 }

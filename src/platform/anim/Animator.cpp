@@ -27,6 +27,13 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> c) {
     if (ctrl) StartClip(ctrl->DefaultClip());
 }
 
+void Animator::Rewind() {
+    for (IntegerParameter& p : integers) p.value = 0;
+    triggers.clear();
+    clip = nullptr;
+    if (ctrl) StartClip(ctrl->DefaultClip());
+}
+
 Animator::IntegerParameter* Animator::FindInteger(int hash) {
     for (IntegerParameter& p : integers)
         if (p.hash == hash) return &p;

@@ -53,6 +53,10 @@ public:
     void ResetTrigger(int hash);
     bool IsTriggerSet(int hash) const;
 
+    // Every integer back to 0 and every trigger cleared, the default clip from its start: the
+    // state of an animator just given its controller, without giving up its storage.
+    void Rewind();
+
     // Starts a clip from its beginning at once (an unknown name logs a warning).
     void Play(std::string_view clipName) { Play(StringToHash(clipName), clipName); }
     void Play(int clipHash) { Play(clipHash, {}); }

@@ -21,6 +21,10 @@ public:
     template <typename T>
     T* GetComponentInParent() const;
 
+    // The id of the component's own class for typed lookups (ComponentType.h); 0 for a component
+    // not attached through AddComponent, which the lookups then check with dynamic_cast.
+    int ClassId() const { return classId; }
+
 protected:
     Component() = default;
 
@@ -28,6 +32,7 @@ private:
     friend class GameObject;
     friend class Runtime;
     GameObject* owner = nullptr;
+    int classId = 0;
 };
 
 }  // namespace Engine

@@ -21,7 +21,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent, bool active)
 void GameObject::Attach(std::unique_ptr<Component> comp, uint8_t callbacks) {
     Component* raw = comp.get();
     raw->owner = this;
-    if (auto* b = dynamic_cast<Behaviour*>(raw)) b->Life().callbacks = callbacks;
+    if (auto* b = As<Behaviour>(raw)) b->Life().callbacks = callbacks;
     components.push_back(std::move(comp));
     Runtime::Get().OnComponentAttached(this, raw);
 }

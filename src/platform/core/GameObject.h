@@ -9,6 +9,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Component.h"
+#include "platform/core/ComponentType.h"
 #include "platform/core/Transform.h"
 
 namespace Engine {
@@ -40,6 +41,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto comp = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = comp.get();
+        static_cast<Component*>(raw)->classId = ComponentTypes::Id<T>();
         uint8_t callbacks = 0;
         if constexpr (std::is_base_of_v<Behaviour, T>) callbacks = OverriddenCallbacks<T>();
         Attach(std::move(comp), callbacks);
@@ -49,13 +51,13 @@ public:
     template <typename T>
     T* GetComponent() const {
         for (auto& c : components)
-            if (T* t = dynamic_cast<T*>(c.get())) return t;
+            if (T* t = As<T>(c.get())) return t;
         return nullptr;
     }
     template <typename T>
     void GetComponents(std::vector<T*>& out) const {
         for (auto& c : components)
-            if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (T* t = As<T>(c.get())) out.push_back(t);
     }
     template <typename T>
     T* GetComponentInChildren(bool includeInactive = false) const {

@@ -76,12 +76,14 @@ GameObject* Runtime::NewGameObject(std::string name, Transform* parent, bool act
     GameObject* go = owned.get();
     go->ownerIndex = objects.size();
     objects.push_back(std::move(owned));
+    ++structureVersion;
     go->selfActive = active;
     go->hierarchyActive = false;
     // The transform is always the first component.
     auto t = std::make_unique<Transform>();
     go->ownTransform = t.get();
     t->owner = go;
+    t->classId = ComponentTypes::Id<Transform>();
     go->components.push_back(std::move(t));
     if (parent) {
         go->ownTransform->parentTransform = parent;
@@ -119,7 +121,8 @@ void DontDestroyOnLoad(GameObject* go) {
 }
 
 void Runtime::OnComponentAttached(GameObject* go, Component* c) {
-    auto* b = dynamic_cast<Behaviour*>(c);
+    ++structureVersion;
+    auto* b = As<Behaviour>(c);
     if (!b || !go->hierarchyActive || go->destroying) return;
     b->Life().awoken = true;
     Guarded(go, "Awake", [&] { b->Awake(); });
@@ -176,7 +179,7 @@ void Runtime::ActivateTree(GameObject* go) {
     // Index loop: a creation handler may add components.
     for (size_t i = 0; i < go->components.size(); ++i) {
         if (!go->hierarchyActive) return;  // a handler deactivated the object again
-        auto* b = dynamic_cast<Behaviour*>(go->components[i].get());
+        auto* b = As<Behaviour>(go->components[i].get());
         if (!b) continue;
         if (!b->Life().awoken) {
             b->Life().awoken = true;
@@ -194,7 +197,7 @@ void Runtime::ActivateTree(GameObject* go) {
 void Runtime::DeactivateTree(GameObject* go) {
     go->hierarchyActive = false;
     for (size_t i = 0; i < go->components.size(); ++i)
-        if (auto* b = dynamic_cast<Behaviour*>(go->components[i].get())) Disable(b, true);
+        if (auto* b = As<Behaviour>(go->components[i].get())) Disable(b, true);
     auto& kids = go->ownTransform->children;
     for (size_t i = 0; i < kids.size(); ++i) {
         GameObject* child = kids[i]->gameObject();
@@ -272,10 +275,11 @@ void Runtime::DestroyImmediate(Object* obj) {
 void Runtime::DestroyComponentNow(Component* c) {
     GameObject* go = c->gameObject();
     if (!go || c == go->ownTransform) return;  // a transform goes with its object
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (auto* b = As<Behaviour>(c)) {
         Disable(b, true);
         if (b->Life().awoken) Guarded(go, "OnDestroy", [&] { b->OnDestroy(); });
     }
+    ++structureVersion;
     auto& comps = go->components;
     for (size_t i = 0; i < comps.size(); ++i) {
         if (comps[i].get() == c) {
@@ -298,7 +302,7 @@ void Runtime::DestroyGameObjectNow(GameObject* go) {
     }
     for (GameObject* g : subtree) {
         for (size_t i = 0; i < g->components.size(); ++i) {
-            auto* b = dynamic_cast<Behaviour*>(g->components[i].get());
+            auto* b = As<Behaviour>(g->components[i].get());
             if (!b) continue;
             routines.StopAll(b);
             if (b->Life().awoken) Guarded(g, "OnDestroy", [&] { b->OnDestroy(); });
@@ -314,13 +318,14 @@ void Runtime::DestroyGameObjectNow(GameObject* go) {
 
 void Runtime::Release(GameObject* go) {
     for (auto& c : go->components)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+        if (auto* b = As<Behaviour>(c.get())) {
             auto& life = b->Life();
             RemoveFrom(updateList, life.updateIndex);
             RemoveFrom(fixedList, life.fixedIndex);
             RemoveFrom(lateList, life.lateIndex);
         }
     listsDirty = true;
+    ++structureVersion;
     size_t idx = go->ownerIndex;
     std::unique_ptr<GameObject> doomed = std::move(objects[idx]);
     if (idx + 1 != objects.size()) {

@@ -57,6 +57,9 @@ public:
         }
     }
     GameObject* FindByName(std::string_view name) const;
+    // Bumped whenever an object or a component is created or destroyed: a scan of the scene made
+    // at one version finds exactly the same things (in the same order) while it holds.
+    uint64_t StructureVersion() const { return structureVersion; }
 
     // Object model internals used by GameObject, Behaviour and scenes.
     GameObject* NewGameObject(std::string name, Transform* parent, bool active);
@@ -89,6 +92,7 @@ private:
     void Release(GameObject* go);
 
     std::vector<std::unique_ptr<GameObject>> objects;
+    uint64_t structureVersion = 1;
     std::vector<Behaviour*> updateList, fixedList, lateList;
     bool listsDirty = false;
     int iteratingLists = 0;

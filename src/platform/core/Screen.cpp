@@ -33,6 +33,7 @@ void Screen::SetSafeAreaInsets(ScreenInsets value) {
 void Screen::Reset() {
     SetSize(DefaultWidth, DefaultHeight);
     SetSafeAreaInsets({});
+    isPresented = true;
 }
 
 }  // namespace Engine

@@ -39,10 +39,16 @@ public:
     // Bumped whenever the size or the safe area changes.
     static uint32_t version() { return screenVersion; }
 
+    // Whether the frames are shown to anyone: false in headless runs. Work that only places things
+    // on screen (labels following the world, the HUD keeping clear of a banner) is skipped while
+    // it is false; nothing the game decides may depend on it.
+    static bool presented() { return isPresented; }
+    static void SetPresented(bool value) { isPresented = value; }
+
     // Front end: the drawable size and the device's insets. Sizes below 1 are taken as 1.
     static void SetSize(int w, int h);
     static void SetSafeAreaInsets(ScreenInsets value);
-    // Back to the headless default (tests, engine reset).
+    // Back to the default size with no insets, presented (tests, engine reset).
     static void Reset();
 
 private:
@@ -50,6 +56,7 @@ private:
     static inline int screenHeight = DefaultHeight;
     static inline ScreenInsets insets;
     static inline uint32_t screenVersion = 1;
+    static inline bool isPresented = true;
 };
 
 }  // namespace Engine

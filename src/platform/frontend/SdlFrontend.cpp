@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <ctime>
 
 #include "platform/audio/SdlAudioDevice.h"
 #include "platform/core/DevMode.h"
@@ -210,6 +211,17 @@ void SdlFrontend::ReleaseKeys() {
     }
 }
 
+namespace {
+// CPU seconds the calling thread has run; 0 where the platform cannot say.
+double ThreadCpuSeconds() {
+#if defined(CLOCK_THREAD_CPUTIME_ID)
+    timespec t{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) == 0) return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+#endif
+    return 0;
+}
+}  // namespace
+
 void SdlFrontend::DrawFrame() {
     if (!open) return;
     // The game's frame runs between the event pump and this call, so that span is the simulation.
@@ -227,8 +239,10 @@ void SdlFrontend::DrawFrame() {
     Clock::time_point sceneBuilt = Clock::now();
     UI::UIRenderer::BuildUI(frame);
     Clock::time_point uiBuilt = Clock::now();
+    const double cpuBefore = ThreadCpuSeconds();
     renderer.Render(frame, w, h);
     overlay->Draw(w, h, lastInterval);
+    const double submitCpu = ThreadCpuSeconds() - cpuBefore;
     Clock::time_point submitted = Clock::now();
     window.SwapBuffers();
 
@@ -243,6 +257,8 @@ void SdlFrontend::DrawFrame() {
         t->scene += seconds(start, sceneBuilt);
         t->ui += seconds(sceneBuilt, uiBuilt);
         t->submit += seconds(uiBuilt, submitted);
+        t->submitCpu += submitCpu;
+        t->present += seconds(submitted, now);
         t->worst = std::max(t->worst, interval);
     }
     if (now - lastReport > std::chrono::seconds(10)) {
@@ -259,9 +275,10 @@ void SdlFrontend::Report(const char* what, const FrameTimes& t) {
     Log::Info(
         "{}: {} frames, {:.2f} ms a frame ({:.0f} fps), slowest {:.1f} ms; CPU per frame: simulation {:.2f} "
         "ms, "
-        "scene list {:.2f} ms, UI list {:.2f} ms, GL submit {:.2f} ms",
+        "scene list {:.2f} ms, UI list {:.2f} ms, GL submit {:.2f} ms ({:.2f} ms running), present {:.2f} ms",
         what, t.frames, avg * 1000.0, avg > 0 ? 1.0 / avg : 0.0, t.worst * 1000.0, t.simulation / n * 1000.0,
-        t.scene / n * 1000.0, t.ui / n * 1000.0, t.submit / n * 1000.0);
+        t.scene / n * 1000.0, t.ui / n * 1000.0, t.submit / n * 1000.0, t.submitCpu / n * 1000.0,
+        t.present / n * 1000.0);
 }
 
 bool SdlFrontend::SaveScreenshot(const std::string& path, std::string& error) {

@@ -41,6 +41,10 @@ private:
         double scene = 0;       // seconds building the 3D draw list
         double ui = 0;          // seconds building the UI draw list
         double submit = 0;      // seconds issuing the GL calls (and the developer overlay)
+        // Of those, the seconds this thread ran: a software rasteriser also waits for its own
+        // threads inside GL calls, which the wall clock counts and the CPU does not.
+        double submitCpu = 0;
+        double present = 0;  // seconds in the buffer swap (the rasteriser finishing the frame)
         double worst = 0;
     };
     void HandleKey(const WindowEvent& e);

@@ -25,11 +25,27 @@ constexpr float kArriveTolerance = 0.05f;
 // without avoiding the others: agents sharing a goal would otherwise wait for each other to go
 // first and circle it for good. Collisions still keep them apart.
 constexpr float kFinalApproachRadii = 4.0f;
+// A walking agent looks this many radii around itself for others to avoid; agents standing still
+// only need what touches them (their radius plus the largest agent's), for collisions.
+constexpr float kQueryRangeRadii = 8.0f;
+// Another agent nearer than this many seconds of walking (beyond touching) gets the configured
+// avoidance quality; farther ones within the query range the cheapest; none in range, no sampling
+// at all (the corridor alone keeps the agent off the walls).
+constexpr float kCloseAvoidanceSeconds = 0.5f;
+// An arrived agent asked again for (nearly) the same point keeps standing while it is still within
+// its stopping distance of where it stopped: bots send their target every frame.
+constexpr float kSameTargetTolerance = 0.01f;
 // Long Move deltas are cut so one slide never crosses more polygons than the corridor tracks.
 constexpr float kMaxMoveStep = 1.0f;
 constexpr int kMaxStraightPath = 256;
 
 enum class Goal : std::uint8_t { None, Moving, Arrived };
+
+// What the crowd does for an agent each step, cheapest first. Idle: standing (no goal, arrived or
+// stopped), no steering and a query range only for collisions. Straight: walking without
+// sampling avoidance (nobody near, or on the final approach). Cheap and Full: avoidance sampling
+// with the cheapest or the configured preset.
+enum class Steer : std::uint8_t { Idle, Straight, Cheap, Full };
 
 struct Agent {
     std::uint16_t generation = 1;
@@ -40,15 +56,15 @@ struct Agent {
     float stoppingDistance = 0;
     bool stopped = false;
     Goal goal = Goal::None;
-    bool pathKnown = false;      // a path to the current goal was found (kept through re-plans)
-    bool finalApproach = false;  // close to the goal: no avoidance
-    Vector3 requested;           // destination as asked for (snapped again after mesh changes)
-    Vector3 destination;         // snapped destination
-    Vector3 pathEnd;             // where the path ended on arrival
-    Vector3 position;            // disabled agents: where they were; direct agents: their own position
-    dtPolyRef ref = 0;           // direct agents: polygon under position
-    Vector3 velocity;            // direct agents
-    Vector3 pendingMove;         // direct agents: motion since the last Update
+    bool pathKnown = false;     // a path to the current goal was found (kept through re-plans)
+    Steer steer = Steer::Idle;  // what the crowd's parameters were last set for
+    Vector3 requested;          // destination as asked for (snapped again after mesh changes)
+    Vector3 destination;        // snapped destination
+    Vector3 pathEnd;            // where the path ended on arrival
+    Vector3 position;           // disabled agents: where they were; direct agents: their own position
+    dtPolyRef ref = 0;          // direct agents: polygon under position
+    Vector3 velocity;           // direct agents
+    Vector3 pendingMove;        // direct agents: motion since the last Update
 };
 
 bool Finite(Vector3 v) {
@@ -77,6 +93,8 @@ struct NavCrowd::Impl {
     std::vector<Agent> agents;
     std::vector<int> freeSlots;
     int count = 0;
+    std::uint64_t pathRequests = 0;
+    int avoiding = 0;
 
     explicit Impl(NavMesh& m) : mesh(m) {}
     ~Impl() { dtFreeCrowd(crowd); }
@@ -139,21 +157,39 @@ struct NavCrowd::Impl {
         p.maxAcceleration = a.acceleration;
         // Stopped agents keep path and goal; zero speed keeps them in place.
         p.maxSpeed = a.stopped ? 0.0f : a.speed;
-        p.collisionQueryRange = a.radius * 8.0f;
+        const bool idle = a.steer == Steer::Idle;
+        p.collisionQueryRange =
+            idle ? a.radius + mesh.Settings().maxAgentRadius : a.radius * kQueryRangeRadii;
         p.pathOptimizationRange = a.radius * 30.0f;
-        const bool steered = a.control == NavAgentControl::Crowd;
+        const bool steered = a.control == NavAgentControl::Crowd && !idle;
         // No separation force: it pushes apart every agent within the query range (eight radii),
         // so agents sharing a goal (customers leaving by one exit) hold each other off it for
         // good. Avoidance and collisions keep them apart.
         p.separationWeight = 0.0f;
-        const unsigned char avoidance = a.finalApproach ? 0 : DT_CROWD_OBSTACLE_AVOIDANCE;
+        const bool avoid = a.steer == Steer::Cheap || a.steer == Steer::Full;
+        const unsigned char avoidance = avoid ? DT_CROWD_OBSTACLE_AVOIDANCE : 0;
         p.updateFlags = steered ? static_cast<unsigned char>(DT_CROWD_ANTICIPATE_TURNS | avoidance |
                                                              DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO)
                                 : 0;
         p.obstacleAvoidanceType =
-            static_cast<unsigned char>(Mathf::Clamp(mesh.Settings().avoidanceQuality, 0, 3));
+            a.steer == Steer::Full
+                ? static_cast<unsigned char>(Mathf::Clamp(mesh.Settings().avoidanceQuality, 0, 3))
+                : 0;
         p.queryFilterType = 0;
         return p;
+    }
+
+    // Standing agents get no steering; walking ones sample avoidance only while another agent is
+    // within their query range (as of the last step), the thorough preset only when it is close.
+    Steer ChooseSteer(const Agent& a, const dtCrowdAgent* ag) const {
+        if (a.control != NavAgentControl::Crowd || a.goal != Goal::Moving || a.stopped) return Steer::Idle;
+        Vector3 to = a.destination - NavGeometry::FromFloats(ag->npos);
+        to.y = 0;
+        const float reach = a.stoppingDistance + a.radius * kFinalApproachRadii;
+        if (to.sqrMagnitude() < reach * reach || ag->nneis == 0) return Steer::Straight;
+        // Nearest neighbour (squared distance) closer than two bodies and half a second's walk.
+        const float close = 2.0f * a.radius + a.speed * kCloseAvoidanceSeconds;
+        return ag->neis[0].dist < close * close ? Steer::Full : Steer::Cheap;
     }
 
     bool Nearest(Vector3 point, const float* halfExtents, dtPolyRef* ref, Vector3* out) const {
@@ -206,6 +242,7 @@ struct NavCrowd::Impl {
         NavGeometry::ToFloats(target, t);
         a.destination = target;
         a.goal = Goal::Moving;
+        ++pathRequests;
         return crowd->requestMoveTarget(a.crowdIndex, ref, t);
     }
 
@@ -308,15 +345,13 @@ void NavCrowd::Update(float dt) {
         dtVcopy(ag->dvel, ag->vel);
         dtVcopy(ag->nvel, ag->vel);
     }
+    impl->avoiding = 0;
     for (Agent& a : impl->agents) {
-        if (!a.used || a.crowdIndex < 0 || a.control != NavAgentControl::Crowd) continue;
-        const dtCrowdAgent* ag = impl->Crowd(a);
-        Vector3 to = a.destination - NavGeometry::FromFloats(ag->npos);
-        to.y = 0;
-        const float reach = a.stoppingDistance + a.radius * kFinalApproachRadii;
-        const bool near = a.goal == Goal::Moving && to.sqrMagnitude() < reach * reach;
-        if (near == a.finalApproach) continue;
-        a.finalApproach = near;
+        if (!a.used || a.crowdIndex < 0) continue;
+        const Steer steer = impl->ChooseSteer(a, impl->Crowd(a));
+        if (steer == Steer::Cheap || steer == Steer::Full) ++impl->avoiding;
+        if (steer == a.steer) continue;
+        a.steer = steer;
         const dtCrowdAgentParams p = impl->Params(a);
         impl->crowd->updateAgentParameters(a.crowdIndex, &p);
     }
@@ -400,6 +435,12 @@ bool NavCrowd::IsValid(NavAgentId id) const {
 int NavCrowd::AgentCount() const {
     return impl->Live() ? impl->count : 0;
 }
+std::uint64_t NavCrowd::PathRequests() const {
+    return impl->pathRequests;
+}
+int NavCrowd::AvoidingAgents() const {
+    return impl->Live() ? impl->avoiding : 0;
+}
 
 bool NavCrowd::SetDestination(NavAgentId id, Vector3 target) {
     Agent* a = impl->Find(id);
@@ -411,6 +452,11 @@ bool NavCrowd::SetDestination(NavAgentId id, Vector3 target) {
     if (a->goal == Goal::Moving && a->requested.x == target.x && a->requested.y == target.y &&
         a->requested.z == target.z && ag->targetState != DT_CROWDAGENT_TARGET_FAILED &&
         ag->targetState != DT_CROWDAGENT_TARGET_NONE)
+        return true;
+    // Arrived at (nearly) this point and not pushed off it since: it stays arrived, no new search.
+    if (a->goal == Goal::Arrived && Vector3::Distance(a->requested, target) <= kSameTargetTolerance &&
+        Vector3::Distance(NavGeometry::FromFloats(ag->npos), a->pathEnd) <=
+            std::max(a->stoppingDistance, kArriveTolerance))
         return true;
     a->requested = target;
     a->pathKnown = false;

@@ -6,6 +6,7 @@
 // Path requests are answered over the next frames (PathPending), a fixed amount of search per
 // Update, as in the engine this mirrors. When obstacles change the mesh, agents whose path ran
 // through a rebuilt tile, or whose path stopped short of the goal, ask for a new one.
+#include <cstdint>
 #include <memory>
 
 #include "platform/core/Math.h"
@@ -35,6 +36,10 @@ public:
     bool RemoveAgent(NavAgentId id);
     bool IsValid(NavAgentId id) const;
     int AgentCount() const;
+    // Path searches asked of the crowd so far (destinations, re-plans), and how many agents sampled
+    // avoidance in the last Update: what the crowd's cost follows.
+    std::uint64_t PathRequests() const;
+    int AvoidingAgents() const;
 
     // Walks to the mesh point nearest target (NavSettings::destinationSnapDistance). False for a
     // direct or disabled agent, or when no mesh is near the target.

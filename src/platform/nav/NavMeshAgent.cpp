@@ -56,6 +56,7 @@ void NavMeshAgent::Leave() {
 
 void NavMeshAgent::WriteTransform(Vector3 position) {
     transform()->SetPosition(position);
+    lastSet = position;
     lastWritten = transform()->position();
 }
 
@@ -164,7 +165,7 @@ void NavMeshAgent::BeforeStep(NavMeshSurface& s) {
     // Game code moved the transform: carry the agent there, still going where it was going.
     NavCrowd& crowd = s.World().Crowd();
     if (crowd.Warp(id, at) && hasDestination) crowd.SetDestination(id, requestedDestination);
-    lastWritten = at;
+    lastWritten = lastSet = at;
 }
 
 void NavMeshAgent::AfterStep(float dt) {
@@ -174,7 +175,9 @@ void NavMeshAgent::AfterStep(float dt) {
         // Game code moves it (and its transform) through Move; nothing to write.
         return;
     }
-    WriteTransform(crowd.GetPosition(id));
+    // A standing agent leaves its transform (and the subtree below it) untouched.
+    const Vector3 at = crowd.GetPosition(id);
+    if (!(at == lastSet)) WriteTransform(at);
     if (!updateRotation || !(dt > 0)) return;
     const Vector3 v = crowd.GetVelocity(id);
     const Vector3 flat{v.x, 0, v.z};

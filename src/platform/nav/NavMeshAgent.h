@@ -97,6 +97,7 @@ private:
     std::uint32_t buildSeen = 0;
     NavAgentId id;
     Vector3 lastWritten;  // where this agent last put the transform
+    Vector3 lastSet;      // the crowd position it was put there from
     // A failed join is retried only once the transform or the mesh changed (no log spam).
     bool joinFailed = false;
     Vector3 failedAt;

@@ -46,6 +46,15 @@ void NavMeshObstacle::Sync(NavMeshSurface& s) {
     if (!s.IsBuilt()) return;
     NavMesh& mesh = s.World().Mesh();
     const bool current = surface.Get() == &s && id && buildSeen == s.BuildCount();
+    // Most obstacles never move: the box (and its yaw out of the rotation) is worked out again
+    // only when the transform or the authored box changed.
+    const Transform* t = transform();
+    const Placement now{t->position(), t->rotation(), t->lossyScale(), center, size};
+    if (current && now == seen) {
+        if (!mesh.IsObstacleEnabled(id)) mesh.SetObstacleEnabled(id, true);
+        return;
+    }
+    seen = now;
     const NavBox box = WorldBox();
     if (current && SamePlace(box, placed)) {
         if (!mesh.IsObstacleEnabled(id)) mesh.SetObstacleEnabled(id, true);

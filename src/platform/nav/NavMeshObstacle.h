@@ -47,6 +47,14 @@ private:
     std::uint32_t buildSeen = 0;
     NavObstacleId id;
     NavBox placed;
+    // What `placed` was worked out from.
+    struct Placement {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale, center, size;
+        bool operator==(const Placement&) const = default;
+    };
+    Placement seen;
 };
 
 }  // namespace Engine

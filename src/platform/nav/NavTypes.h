@@ -53,7 +53,7 @@ struct NavSettings {
     // Run time.
     int maxObstacles = 1024;           // tile-cache pieces (large boxes are cut into several)
     int maxTileRebuildsPerUpdate = 4;  // bounds the work an obstacle switch costs per frame
-    int maxAgents = 128;
+    int maxAgents = 256;               // a large mart: 200 customers, its workers, the player and a thief
     float maxAgentRadius = 1.0f;
     float destinationSnapDistance = 4.0f;  // how far SetDestination looks for the mesh
     int avoidanceQuality = 2;              // 0 (cheapest) .. 3 (best)

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/render/MeshBatches.h"
 
 namespace Engine::Render {
 
@@ -27,10 +28,13 @@ layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iParams;  // x: unlit
 uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform float uNormalOffset;  // world units a receiver is pushed out along its normal
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 out float vUnlit;
+out vec3 vShadowPos;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -42,6 +46,10 @@ void main() {
     vWorld = world.xyz;
     vColor = iColor;
     vUnlit = iParams.x;
+    // Looking the shadow map up a little out along the normal keeps lit surfaces from shading
+    // themselves (acne) without the contact gap a large depth bias leaves.
+    vec4 shadow = uLightViewProj * vec4(world.xyz + normalize(vNormal) * uNormalOffset, 1.0);
+    vShadowPos = shadow.xyz / shadow.w * 0.5 + 0.5;
     gl_Position = uViewProj * world;
 }
 )";
@@ -51,6 +59,9 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 in float vUnlit;
+in vec3 vShadowPos;
+uniform highp sampler2DShadow uShadowMap;
+uniform float uShadowStrength;  // 0: no shadow map this frame
 uniform vec3 uCameraPos;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
@@ -59,6 +70,12 @@ uniform vec3 uGround;
 uniform vec3 uFogColor;
 uniform vec2 uFog;  // start, end distance
 out vec4 fragColor;
+// One bilinear compare: a 2x2 texel filter, the hardware's own. Software rasterisers pay for
+// every tap on every pixel, and the map is about a texel per pixel, so one is what we spend.
+float Sunlit() {
+    float lit = texture(uShadowMap, vec3(vShadowPos.xy, min(vShadowPos.z, 1.0)));
+    return 1.0 - uShadowStrength * (1.0 - lit);
+}
 void main() {
     vec3 base = vColor.rgb;
     vec3 color;
@@ -68,17 +85,44 @@ void main() {
         vec3 n = normalize(vNormal);
         vec3 v = normalize(uCameraPos - vWorld);
         // Slightly wrapped diffuse keeps the shaded sides from going flat and dark.
-        float diffuse = max((dot(n, uToLight) + 0.25) / 1.25, 0.0);
+        float facing = dot(n, uToLight);
+        float diffuse = max((facing + 0.25) / 1.25, 0.0);
+        // The map says nothing useful about faces turned from the light (their own back faces
+        // are in it); the wrapped diffuse they get fades out before its shadow would matter.
+        float sun = diffuse > 0.0 ? mix(Sunlit(), 1.0, clamp(-facing * 4.0, 0.0, 1.0)) : 1.0;
         vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
         vec3 h = normalize(uToLight + v);
-        float specular = pow(max(dot(n, h), 0.0), 48.0) * 0.22;
-        float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.22;
-        color = base * (ambient + uLightColor * diffuse) + uLightColor * specular + rim * uSky;
+        // Powers by squaring: pow() is costly on a software rasteriser. x^48 = x^32 * x^16.
+        float s2 = max(dot(n, h), 0.0);
+        s2 *= s2;
+        s2 *= s2;
+        s2 *= s2;
+        s2 *= s2;
+        float specular = s2 * s2 * s2 * 0.22 * sun;
+        float r1 = 1.0 - max(dot(n, v), 0.0);
+        float rim = r1 * r1 * r1 * 0.22;
+        color = base * (ambient + uLightColor * diffuse * sun) + uLightColor * specular + rim * uSky;
     }
     float fog = clamp((distance(vWorld, uCameraPos) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
     color = mix(color, uFogColor, fog * 0.6);
     fragColor = vec4(color, vColor.a);
 }
+)";
+
+const char* DepthVertexShader = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+uniform mat4 uLightViewProj;
+void main() {
+    gl_Position = uLightViewProj * (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0));
+}
+)";
+
+const char* DepthFragmentShader = R"(
+void main() {}
 )";
 
 const char* ShadowVertexShader = R"(
@@ -118,7 +162,7 @@ layout(location = 3) in vec4 iColor;
 layout(location = 4) in vec4 iColor2;  // text outline colour
 layout(location = 5) in vec4 iShape;   // corner radius, border, softness, rotation (radians)
 layout(location = 6) in vec4 iFill;    // method, amount, origin, clockwise
-layout(location = 7) in vec4 iText;    // is text, field scale, outline width
+layout(location = 7) in vec4 iText;    // is text, field scale, outline width, untextured
 uniform vec2 uScreen;
 out vec2 vLocal;
 out vec2 vUv;
@@ -161,12 +205,13 @@ flat in vec4 vFill;
 flat in vec4 vText;
 flat in vec2 vHalf;
 uniform sampler2D uTexture;
+uniform sampler2D uFont;  // glyph atlas, bound alongside so text never splits a batch
 out vec4 fragColor;
 const float TwoPi = 6.2831853;
 void main() {
     if (vText.x > 0.5) {
         // Distance-field text: 128/255 on the edge, 16 steps per atlas pixel.
-        float field = texture(uTexture, vUv).r * 255.0;
+        float field = texture(uFont, vUv).r * 255.0;
         float dist = (field - 128.0) / 16.0 * vText.y;  // screen pixels, positive inside
         float fill = clamp(dist + 0.5, 0.0, 1.0) * vColor.a;
         if (vText.z <= 0.0) {
@@ -208,7 +253,7 @@ void main() {
         a *= clamp((amount * TwoPi - swept) * radius + 0.5, 0.0, 1.0);
         a *= amount > 0.0 ? 1.0 : 0.0;
     }
-    vec4 tex = texture(uTexture, clamp(vUv, vUvRect.xy, vUvRect.zw));
+    vec4 tex = vText.w > 0.5 ? vec4(1.0) : texture(uTexture, clamp(vUv, vUvRect.xy, vUvRect.zw));
     fragColor = vec4(vColor.rgb * tex.rgb, vColor.a * tex.a * a);
 }
 )";
@@ -324,14 +369,31 @@ GLenum InternalFormatFor(int channels) {
 
 }  // namespace
 
+// Texels along each side of the sun's shadow map. With the view fitted to what the camera sees,
+// this is about a texel per screen pixel on a phone; a software renderer fills it cheaply since
+// it holds only depth.
+constexpr int ShadowMapSize = 1024;
+
 struct GlRenderer::Impl {
     const FontSet* fonts = nullptr;
-    GLuint meshProgram = 0, shadowProgram = 0, uiProgram = 0;
+    GLuint meshProgram = 0, depthProgram = 0, shadowProgram = 0, uiProgram = 0;
     struct MeshGpu {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
     };
-    std::array<MeshGpu, PrimitiveKindCount> meshes{};
+    // Kind by kind, each kind's detail levels in turn.
+    std::array<MeshGpu, size_t(PrimitiveKindCount) * MeshDetailLevels> meshes{};
+    const MeshGpu& Mesh(PrimitiveKind kind, int detail) const {
+        return meshes[size_t(kind) * MeshDetailLevels + size_t(detail)];
+    }
+    // Two shadow maps taking turns: a frame draws one and samples the other, drawn the frame
+    // before. A software renderer would otherwise stop the frame until the map it just queued
+    // is rasterised; a shadow a frame late cannot be seen. None when the context cannot sample
+    // depth.
+    std::array<GLuint, 2> shadowFbo{}, shadowDepth{};
+    std::array<Matrix4x4, 2> shadowViewProj{};
+    std::array<bool, 2> shadowDrawn{};
+    int shadowWrite = 0;
     GLuint shadowVao = 0, shadowCorners = 0;
     GLuint uiVao = 0, uiCorners = 0;
     StreamBuffer meshInstances, shadowInstances, uiInstances;
@@ -340,19 +402,15 @@ struct GlRenderer::Impl {
 
     // Uniform locations.
     GLint mViewProj = -1, mCameraPos = -1, mToLight = -1, mLightColor = -1, mSky = -1, mGround = -1,
-          mFogColor = -1, mFog = -1;
+          mFogColor = -1, mFog = -1, mLightViewProj = -1, mNormalOffset = -1, mShadowMap = -1,
+          mShadowStrength = -1;
+    GLint dLightViewProj = -1;
     GLint sViewProj = -1, sShadowColor = -1;
-    GLint uScreen = -1, uTexture = -1;
+    GLint uScreen = -1, uTexture = -1, uFont = -1;
 
     // Per-frame scratch, kept between frames.
+    MeshBatches batches;
     std::vector<MeshInstance> meshScratch;
-    std::array<int, PrimitiveKindCount + 1> kindStart{};
-    std::vector<std::pair<float, int>> translucent;
-    struct MeshRun {
-        PrimitiveKind kind;
-        int first, count;
-    };
-    std::vector<MeshRun> meshRuns;
     std::vector<ShadowInstance> shadowScratch;
     std::vector<UiInstance> uiScratch;
     std::vector<GlyphQuad> glyphs;
@@ -362,11 +420,15 @@ struct GlRenderer::Impl {
         int first, count;
         int view = -1;  // a model view drawn at this point of the UI, instead of quads
     };
+    std::vector<UiBatch> uiBatches;
     // The model views' meshes follow the world's in the instance buffer, in runs of one kind.
+    struct MeshRun {
+        PrimitiveKind kind;
+        int first, count;
+    };
     std::vector<int> viewOrder;
     std::vector<MeshRun> viewRuns;
     std::vector<std::pair<int, int>> viewRunRange;  // per view: its runs in viewRuns
-    std::vector<UiBatch> uiBatches;
 
     GLuint TextureFor(TextureId id) const {
         if (id == 0 || id > textures.size() || textures[id - 1] == 0) return whiteTexture;
@@ -410,9 +472,10 @@ bool GlRenderer::Initialize(const FontSet& fonts, bool gles) {
     const char* header =
         gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
     d.meshProgram = Link(header, MeshVertexShader, MeshFragmentShader);
+    d.depthProgram = Link(header, DepthVertexShader, DepthFragmentShader);
     d.shadowProgram = Link(header, ShadowVertexShader, ShadowFragmentShader);
     d.uiProgram = Link(header, UiVertexShader, UiFragmentShader);
-    if (!d.meshProgram || !d.shadowProgram || !d.uiProgram) {
+    if (!d.meshProgram || !d.depthProgram || !d.shadowProgram || !d.uiProgram) {
         Shutdown();
         return false;
     }
@@ -424,10 +487,16 @@ bool GlRenderer::Initialize(const FontSet& fonts, bool gles) {
     d.mGround = glGetUniformLocation(d.meshProgram, "uGround");
     d.mFogColor = glGetUniformLocation(d.meshProgram, "uFogColor");
     d.mFog = glGetUniformLocation(d.meshProgram, "uFog");
+    d.mLightViewProj = glGetUniformLocation(d.meshProgram, "uLightViewProj");
+    d.mNormalOffset = glGetUniformLocation(d.meshProgram, "uNormalOffset");
+    d.mShadowMap = glGetUniformLocation(d.meshProgram, "uShadowMap");
+    d.mShadowStrength = glGetUniformLocation(d.meshProgram, "uShadowStrength");
+    d.dLightViewProj = glGetUniformLocation(d.depthProgram, "uLightViewProj");
     d.sViewProj = glGetUniformLocation(d.shadowProgram, "uViewProj");
     d.sShadowColor = glGetUniformLocation(d.shadowProgram, "uShadowColor");
     d.uScreen = glGetUniformLocation(d.uiProgram, "uScreen");
     d.uTexture = glGetUniformLocation(d.uiProgram, "uTexture");
+    d.uFont = glGetUniformLocation(d.uiProgram, "uFont");
 
     GLuint instanceBuffers[3];
     glGenBuffers(3, instanceBuffers);
@@ -436,9 +505,10 @@ bool GlRenderer::Initialize(const FontSet& fonts, bool gles) {
     d.uiInstances.id = instanceBuffers[2];
 
     // Meshes: static vertex and index buffers, one VAO per kind with the instance attributes on.
-    for (int k = 0; k < PrimitiveKindCount; ++k) {
-        const MeshData& mesh = PrimitiveMesh::Get(static_cast<PrimitiveKind>(k));
-        Impl::MeshGpu& g = d.meshes[size_t(k)];
+    for (size_t k = 0; k < d.meshes.size(); ++k) {
+        const MeshData& mesh = PrimitiveMesh::Get(static_cast<PrimitiveKind>(k / MeshDetailLevels),
+                                                  static_cast<int>(k % MeshDetailLevels));
+        Impl::MeshGpu& g = d.meshes[k];
         glGenVertexArrays(1, &g.vao);
         glBindVertexArray(g.vao);
         glGenBuffers(1, &g.vbo);
@@ -516,6 +586,38 @@ bool GlRenderer::Initialize(const FontSet& fonts, bool gles) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
+    // The sun's shadow maps: depth only, compared in the sampler with bilinear filtering.
+    bool shadowsOk = true;
+    glGenTextures(2, d.shadowDepth.data());
+    glGenFramebuffers(2, d.shadowFbo.data());
+    for (int i = 0; i < 2; ++i) {
+        glBindTexture(GL_TEXTURE_2D, d.shadowDepth[size_t(i)]);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, ShadowMapSize, ShadowMapSize, 0,
+                     GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindFramebuffer(GL_FRAMEBUFFER, d.shadowFbo[size_t(i)]);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, d.shadowDepth[size_t(i)],
+                               0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        shadowsOk = shadowsOk && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (glGetError() != GL_NO_ERROR || !shadowsOk) {
+        // The world still draws, lit but without cast shadows.
+        Log::Warn("No shadow map on this context; drawing without cast shadows");
+        glDeleteFramebuffers(2, d.shadowFbo.data());
+        glDeleteTextures(2, d.shadowDepth.data());
+        d.shadowFbo = {};
+        d.shadowDepth = {};
+    }
+
     GLenum err = glGetError();
     if (err != GL_NO_ERROR) {
         Log::Error("GL error {:#x} while setting up the renderer", err);
@@ -529,8 +631,11 @@ bool GlRenderer::Initialize(const FontSet& fonts, bool gles) {
 void GlRenderer::Shutdown() {
     if (!impl) return;
     Impl& d = *impl;
-    if (d.meshProgram || d.shadowProgram || d.uiProgram || d.whiteTexture) {
+    if (d.meshProgram || d.depthProgram || d.shadowProgram || d.uiProgram || d.whiteTexture) {
         if (d.meshProgram) glDeleteProgram(d.meshProgram);
+        if (d.depthProgram) glDeleteProgram(d.depthProgram);
+        if (d.shadowFbo[0]) glDeleteFramebuffers(2, d.shadowFbo.data());
+        if (d.shadowDepth[0]) glDeleteTextures(2, d.shadowDepth.data());
         if (d.shadowProgram) glDeleteProgram(d.shadowProgram);
         if (d.uiProgram) glDeleteProgram(d.uiProgram);
         for (Impl::MeshGpu& g : d.meshes) {
@@ -618,51 +723,25 @@ void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
     glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    // ---- World: opaque meshes grouped by kind, then translucent ones back to front.
-    const size_t meshCount = frame.meshes.size();
-    d.meshScratch.resize(meshCount + frame.viewMeshes.size());
-    d.translucent.clear();
-    d.kindStart.fill(0);
-    for (const MeshDraw& m : frame.meshes) {
-        if (m.color.a < 0.999f || static_cast<int>(m.kind) >= PrimitiveKindCount) continue;
-        ++d.kindStart[size_t(m.kind) + 1];
-    }
-    for (int k = 0; k < PrimitiveKindCount; ++k) d.kindStart[size_t(k) + 1] += d.kindStart[size_t(k)];
-    std::array<int, PrimitiveKindCount> cursor{};
-    for (int k = 0; k < PrimitiveKindCount; ++k) cursor[size_t(k)] = d.kindStart[size_t(k)];
-    const int opaqueCount = d.kindStart[PrimitiveKindCount];
+    // ---- World: cull, pick detail levels and group by kind and level (see MeshBatches).
+    const bool shadows = d.shadowFbo[0] != 0 && frame.light.intensity > 0;
+    const size_t write = size_t(d.shadowWrite), read = write ^ 1;
+    if (!shadows) d.shadowDrawn = {};
+    const Matrix4x4 lightViewProj =
+        shadows ? LightViewProjection(camera, frame.light.direction, ShadowMapSize) : Matrix4x4::identity();
+    d.batches.Build(frame, camera, shadows ? &lightViewProj : nullptr,
+                    shadows ? 3.0f * ShadowTexelSize(lightViewProj, ShadowMapSize) : 0.0f);
+    const std::vector<int>& order = d.batches.order;
+    d.meshScratch.resize(order.size() + frame.viewMeshes.size());
     auto fill = [](MeshInstance& out, const MeshDraw& m) {
         std::copy_n(m.model.m, 16, out.model);
         SetColor(out.color, m.color);
         out.params[0] = (m.flags & MeshFlagUnlit) ? 1.0f : 0.0f;
         out.params[1] = out.params[2] = out.params[3] = 0;
     };
-    Vector3 camForward = camera.forward();
-    for (size_t i = 0; i < meshCount; ++i) {
-        const MeshDraw& m = frame.meshes[i];
-        if (static_cast<int>(m.kind) >= PrimitiveKindCount) continue;
-        if (m.color.a < 0.999f) {
-            float depth = Vector3::Dot(m.model.GetPosition() - camera.position, camForward);
-            d.translucent.emplace_back(depth, static_cast<int>(i));
-            continue;
-        }
-        fill(d.meshScratch[size_t(cursor[size_t(m.kind)]++)], m);
-    }
-    std::sort(d.translucent.begin(), d.translucent.end(),
-              [](const auto& a, const auto& b) { return a.first > b.first; });
-    d.meshRuns.clear();
-    for (size_t t = 0; t < d.translucent.size(); ++t) {
-        const MeshDraw& m = frame.meshes[size_t(d.translucent[t].second)];
-        int slot = opaqueCount + static_cast<int>(t);
-        fill(d.meshScratch[size_t(slot)], m);
-        if (!d.meshRuns.empty() && d.meshRuns.back().kind == m.kind)
-            ++d.meshRuns.back().count;
-        else
-            d.meshRuns.push_back({m.kind, slot, 1});
-    }
-    const int drawnMeshes = opaqueCount + static_cast<int>(d.translucent.size());
+    for (size_t i = 0; i < order.size(); ++i) fill(d.meshScratch[i], frame.meshes[size_t(order[i])]);
     // The model views' meshes, each view's grouped by kind, after the world's.
-    int viewSlot = drawnMeshes;
+    int viewSlot = static_cast<int>(order.size());
     d.viewRuns.clear();
     d.viewRunRange.clear();
     for (const ModelView& v : frame.views) {
@@ -689,13 +768,43 @@ void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
         d.viewRunRange.emplace_back(runsBefore, static_cast<int>(d.viewRuns.size()));
     }
     d.meshInstances.Upload(d.meshScratch.data(), size_t(viewSlot) * sizeof(MeshInstance));
+    auto drawBatch = [&](const MeshBatch& b) {
+        const Impl::MeshGpu& g = d.Mesh(b.kind, b.detail);
+        glBindVertexArray(g.vao);
+        d.SetMeshInstanceAttributes(size_t(b.first));
+        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_SHORT, nullptr, b.count);
+        ++stats.drawCalls;
+        stats.triangles += b.count * (g.indexCount / 3);
+    };
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // our meshes wind with cross(b - a, c - a) outwards, clockwise on screen
     glDisable(GL_BLEND);
+
+    // ---- The sun's depth from its side. Back faces only, pushed a little further: the lit
+    // front faces are then never compared against themselves.
+    if (shadows) {
+        glBindFramebuffer(GL_FRAMEBUFFER, d.shadowFbo[write]);
+        glViewport(0, 0, ShadowMapSize, ShadowMapSize);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glCullFace(GL_FRONT);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        glUseProgram(d.depthProgram);
+        glUniformMatrix4fv(d.dLightViewProj, 1, GL_FALSE, lightViewProj.m);
+        for (const MeshBatch& b : d.batches.casters) drawBatch(b);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+        for (const MeshBatch& b : d.batches.casters) stats.shadowCasters += b.count;
+        d.shadowViewProj[write] = lightViewProj;
+        d.shadowDrawn[write] = true;
+        d.shadowWrite = static_cast<int>(read);
+    }
+
+    glCullFace(GL_BACK);
     glUseProgram(d.meshProgram);
     glUniformMatrix4fv(d.mViewProj, 1, GL_FALSE, viewProj.m);
     glUniform3f(d.mCameraPos, camera.position.x, camera.position.y, camera.position.z);
@@ -708,17 +817,18 @@ void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
     glUniform3f(d.mGround, frame.groundColor.r, frame.groundColor.g, frame.groundColor.b);
     glUniform3f(d.mFogColor, frame.clearColor.r, frame.clearColor.g, frame.clearColor.b);
     glUniform2f(d.mFog, camera.farClipPlane * 0.35f, camera.farClipPlane);
-    auto drawRun = [&](PrimitiveKind kind, int first, int count) {
-        const Impl::MeshGpu& g = d.meshes[size_t(kind)];
-        glBindVertexArray(g.vao);
-        d.SetMeshInstanceAttributes(size_t(first));
-        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_SHORT, nullptr, count);
-        ++stats.drawCalls;
-    };
-    for (int k = 0; k < PrimitiveKindCount; ++k) {
-        int first = d.kindStart[size_t(k)], count = d.kindStart[size_t(k) + 1] - first;
-        if (count > 0) drawRun(static_cast<PrimitiveKind>(k), first, count);
-    }
+    const bool sampled = shadows && d.shadowDrawn[read];
+    const Matrix4x4& shadowViewProj = sampled ? d.shadowViewProj[read] : lightViewProj;
+    glUniformMatrix4fv(d.mLightViewProj, 1, GL_FALSE, shadowViewProj.m);
+    glUniform1i(d.mShadowMap, 2);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, sampled ? d.shadowDepth[read] : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1f(d.mShadowStrength, sampled ? Mathf::Clamp01(frame.light.shadowStrength) : 0.0f);
+    // Receivers look up a texel and a half out along their normal.
+    const float texelWorld = sampled ? ShadowTexelSize(shadowViewProj, ShadowMapSize) : 0.0f;
+    glUniform1f(d.mNormalOffset, texelWorld * 1.5f);
+    for (const MeshBatch& b : d.batches.opaque) drawBatch(b);
 
     // ---- Blob shadows on the floor: blended over the opaque world, depth tested, not written.
     d.shadowScratch.clear();
@@ -750,11 +860,15 @@ void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
     }
 
     // ---- Translucent meshes, farthest first.
-    if (!d.meshRuns.empty()) {
+    if (!d.batches.translucent.empty()) {
         glUseProgram(d.meshProgram);
-        for (const Impl::MeshRun& r : d.meshRuns) drawRun(r.kind, r.first, r.count);
+        for (const MeshBatch& b : d.batches.translucent) drawBatch(b);
     }
-    stats.meshes = drawnMeshes;
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    stats.meshes = static_cast<int>(frame.meshes.size()) - d.batches.culled;
+    stats.culled = d.batches.culled;
     stats.shadows = static_cast<int>(d.shadowScratch.size());
 
     // ---- UI, in list order.
@@ -762,12 +876,20 @@ void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
     glDisable(GL_CULL_FACE);
     d.uiScratch.clear();
     d.uiBatches.clear();
+    // Text reads the glyph atlas from its own unit and plain shapes read no texture, so both
+    // join whatever batch is open (texture 0: none of its items needs one yet). Only pictures
+    // from different textures, or another clip, start a new batch.
     auto addToBatch = [&](GLuint texture, const Rect& clip) {
         int index = static_cast<int>(d.uiScratch.size());
-        if (d.uiBatches.empty() || d.uiBatches.back().view >= 0 || d.uiBatches.back().texture != texture ||
-            !(d.uiBatches.back().clip == clip))
+        Impl::UiBatch* last = d.uiBatches.empty() ? nullptr : &d.uiBatches.back();
+        bool joins = last && last->view < 0 && last->clip == clip &&
+                     (texture == 0 || last->texture == 0 || last->texture == texture);
+        if (!joins) {
             d.uiBatches.push_back({texture, clip, index, 0});
-        ++d.uiBatches.back().count;
+            last = &d.uiBatches.back();
+        }
+        if (last->texture == 0) last->texture = texture;
+        ++last->count;
         return &d.uiScratch.emplace_back();
     };
     for (const UiItem& item : frame.ui) {
@@ -780,7 +902,9 @@ void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
         if (item.kind == UiItem::Kind::Quad) {
             if (item.rect.width <= 0 || item.rect.height <= 0) continue;
             if (item.fill != FillMethod::None && item.fillAmount <= 0) continue;
-            UiInstance* q = addToBatch(d.TextureFor(item.texture), item.clip);
+            const GLuint texture = d.TextureFor(item.texture);
+            const bool plain = texture == d.whiteTexture;
+            UiInstance* q = addToBatch(plain ? 0 : texture, item.clip);
             Vector2 c = item.rect.center();
             q->rect[0] = c.x;
             q->rect[1] = c.y;
@@ -800,7 +924,8 @@ void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
             q->fill[1] = Mathf::Clamp01(item.fillAmount);
             q->fill[2] = static_cast<float>(item.fillOrigin);
             q->fill[3] = item.fillClockwise ? 1.0f : 0.0f;
-            q->text[0] = q->text[1] = q->text[2] = q->text[3] = 0;
+            q->text[0] = q->text[1] = q->text[2] = 0;
+            q->text[3] = plain ? 1.0f : 0.0f;
         } else {
             if (item.textLength == 0 || !d.fonts) continue;
             d.glyphs.clear();
@@ -809,7 +934,7 @@ void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
             // The field reaches SdfPadding atlas pixels out; a wider outline would be cut square.
             float outline = std::min(std::max(item.outlineWidth, 0.0f), (FontSet::SdfPadding - 0.5f) * scale);
             for (const GlyphQuad& g : d.glyphs) {
-                UiInstance* q = addToBatch(d.fontTexture, item.clip);
+                UiInstance* q = addToBatch(0, item.clip);
                 Vector2 c = g.screen.center();
                 q->rect[0] = c.x;
                 q->rect[1] = c.y;
@@ -840,11 +965,14 @@ void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
         glUseProgram(d.uiProgram);
         glUniform2f(d.uScreen, static_cast<float>(width), static_cast<float>(height));
         glUniform1i(d.uTexture, 0);
+        glUniform1i(d.uFont, 1);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, d.fontTexture);
         glActiveTexture(GL_TEXTURE0);
         glBindVertexArray(d.uiVao);
     };
     // A model view: its own viewport and camera, a depth buffer cleared inside its rectangle, the
-    // frame's light and no fog; the UI goes on over it afterwards.
+    // frame's light without its shadows and no fog; the UI goes on over it afterwards.
     auto drawView = [&](const Impl::UiBatch& b) {
         const ModelView& v = frame.views[size_t(b.view)];
         Rect area = v.rect;
@@ -877,10 +1005,11 @@ void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
         glUniform3f(d.mCameraPos, viewCamera.position.x, viewCamera.position.y, viewCamera.position.z);
         const float far = viewCamera.farClipPlane;
         glUniform2f(d.mFog, far * 10.0f, far * 20.0f);
+        glUniform1f(d.mShadowStrength, 0.0f);
         const auto [firstRun, endRun] = d.viewRunRange[size_t(b.view)];
         for (int r = firstRun; r < endRun; ++r) {
             const Impl::MeshRun& run = d.viewRuns[size_t(r)];
-            drawRun(run.kind, run.first, run.count);
+            drawBatch({run.kind, 0, run.first, run.count});
         }
         // The world's uniforms back, for a later view or frame.
         glUniformMatrix4fv(d.mViewProj, 1, GL_FALSE, viewProj.m);
@@ -891,11 +1020,7 @@ void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
     if (!d.uiBatches.empty()) {
         if (!d.uiScratch.empty())
             d.uiInstances.Upload(d.uiScratch.data(), d.uiScratch.size() * sizeof(UiInstance));
-        glUseProgram(d.uiProgram);
-        glUniform2f(d.uScreen, static_cast<float>(width), static_cast<float>(height));
-        glUniform1i(d.uTexture, 0);
-        glActiveTexture(GL_TEXTURE0);
-        glBindVertexArray(d.uiVao);
+        useUiState();
         for (const Impl::UiBatch& b : d.uiBatches) {
             if (b.view >= 0) {
                 drawView(b);
@@ -909,7 +1034,7 @@ void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
             } else {
                 glDisable(GL_SCISSOR_TEST);
             }
-            glBindTexture(GL_TEXTURE_2D, b.texture);
+            glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : d.whiteTexture);
             d.SetUiInstanceAttributes(size_t(b.first));
             glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, b.count);
             ++stats.drawCalls;

@@ -1,7 +1,8 @@
 #pragma once
 // Draws a RenderFrame with OpenGL ES 3.0 (or the desktop 3.3 core fallback, same shaders):
-// lit primitive meshes, instanced by kind; soft blob shadows; then the UI on top, alpha blended
-// in list order, batched by texture and clip. Buffers are kept between frames and only grow, so
+// the sun's shadow map, then lit primitive meshes, culled and instanced by kind and detail level
+// (MeshBatches); soft blob shadows; then the UI on top, alpha blended in list order, batched by
+// texture and clip. Buffers are kept between frames and only grow, so
 // a steady scene allocates nothing per frame.
 //
 // Needs the window's GL context current for every call.
@@ -16,7 +17,10 @@
 namespace Engine::Render {
 
 struct RenderStats {
-    int meshes = 0;
+    int meshes = 0;  // drawn, after culling
+    int culled = 0;  // outside the camera's view
+    int shadowCasters = 0;
+    int triangles = 0;  // sent, shadow map included
     int shadows = 0;
     int uiQuads = 0;  // glyphs included
     int drawCalls = 0;

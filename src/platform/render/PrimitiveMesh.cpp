@@ -1,5 +1,6 @@
 #include "platform/render/PrimitiveMesh.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <initializer_list>
@@ -86,9 +87,20 @@ MeshData Box() {
     return BuildBox({-0.5f, 0.5f}, 0.0f);
 }
 
-MeshData RoundedBox() {
+// Tessellation per detail level (0 full, then coarser for things that cover few pixels).
+struct Detail {
+    int bevelSteps;  // rounded box: segments per rounded edge
+    int rings;       // sphere: latitude rings; capsule: rings per cap
+    int segments;    // around the y axis
+    int discSegments;
+};
+constexpr std::array<Detail, MeshDetailLevels> Details{
+    {{2, 16, 32, 48}, {1, 10, 20, 24}, {1, 6, 12, 12}, {1, 4, 8, 8}}};
+
+MeshData RoundedBox(const Detail& detail) {
     constexpr float radius = 0.1f;
-    constexpr int steps = 2;  // segments per rounded edge: enough for smooth normals, cheap to draw
+    // Segments per rounded edge: enough for smooth normals, cheap to draw.
+    const int steps = detail.bevelSteps;
     // Points at equal angles around each rounded edge: tan spacing on the flat face.
     std::vector<float> coords;
     for (int i = 0; i <= steps; ++i) {
@@ -138,9 +150,9 @@ void AddCap(MeshData& m, float y, float radius, int segments, float facing) {
     }
 }
 
-MeshData Sphere() {
+MeshData Sphere(const Detail& detail) {
     MeshData m;
-    constexpr int rings = 16, segments = 32;
+    const int rings = detail.rings, segments = detail.segments;
     std::vector<ProfilePoint> profile;
     for (int r = 0; r <= rings; ++r) {
         float lat = -Mathf::PI / 2 + Mathf::PI * static_cast<float>(r) / rings;
@@ -151,9 +163,9 @@ MeshData Sphere() {
     return m;
 }
 
-MeshData Capsule() {
+MeshData Capsule(const Detail& detail) {
     MeshData m;
-    constexpr int capRings = 8, segments = 32;
+    const int capRings = std::max(2, detail.rings / 2), segments = detail.segments;
     std::vector<ProfilePoint> profile;
     // Bottom hemisphere centred at y = -0.5, then the top one at +0.5; the two equator rings
     // bound the straight middle.
@@ -171,18 +183,18 @@ MeshData Capsule() {
     return m;
 }
 
-MeshData Cylinder() {
+MeshData Cylinder(const Detail& detail) {
     MeshData m;
-    constexpr int segments = 32;
+    const int segments = detail.segments;
     AddRevolution(m, {{0.5f, -0.5f, 1, 0, 0}, {0.5f, 0.5f, 1, 0, 1}}, segments);
     AddCap(m, 0.5f, 0.5f, segments, 1.0f);
     AddCap(m, -0.5f, 0.5f, segments, -1.0f);
     return m;
 }
 
-MeshData Cone() {
+MeshData Cone(const Detail& detail) {
     MeshData m;
-    constexpr int segments = 32;
+    const int segments = detail.segments;
     // Slant normal of a cone of radius 0.5 and height 1: (1, 0.5) normalised. The tip ring has
     // radius 0 so each slice gets its own tip normal; its zero-area half-quads are dropped later.
     float nl = std::sqrt(1.0f + 0.25f);
@@ -200,9 +212,9 @@ MeshData Plane() {
     return m;
 }
 
-MeshData Disc() {
+MeshData Disc(const Detail& detail) {
     MeshData m;
-    AddCap(m, 0.0f, 0.5f, 48, 1.0f);
+    AddCap(m, 0.0f, 0.5f, detail.discSegments, 1.0f);
     return m;
 }
 
@@ -262,24 +274,24 @@ MeshData DropDegenerate(MeshData m) {
     return m;
 }
 
-MeshData GenerateRaw(PrimitiveKind kind) {
+MeshData GenerateRaw(PrimitiveKind kind, const Detail& detail) {
     switch (kind) {
         case PrimitiveKind::Box:
             return Box();
         case PrimitiveKind::RoundedBox:
-            return RoundedBox();
+            return RoundedBox(detail);
         case PrimitiveKind::Sphere:
-            return Sphere();
+            return Sphere(detail);
         case PrimitiveKind::Cylinder:
-            return Cylinder();
+            return Cylinder(detail);
         case PrimitiveKind::Cone:
-            return Cone();
+            return Cone(detail);
         case PrimitiveKind::Capsule:
-            return Capsule();
+            return Capsule(detail);
         case PrimitiveKind::Plane:
             return Plane();
         case PrimitiveKind::Disc:
-            return Disc();
+            return Disc(detail);
         case PrimitiveKind::Quad:
             return Quad();
         case PrimitiveKind::Wedge:
@@ -322,19 +334,23 @@ const char* PrimitiveKindName(PrimitiveKind kind) {
 
 namespace PrimitiveMesh {
 
-MeshData Generate(PrimitiveKind kind) {
-    return DropDegenerate(GenerateRaw(kind));
+MeshData Generate(PrimitiveKind kind, int detail) {
+    return DropDegenerate(
+        GenerateRaw(kind, Details[static_cast<size_t>(std::clamp(detail, 0, MeshDetailLevels - 1))]));
 }
 
-const MeshData& Get(PrimitiveKind kind) {
-    static const std::array<MeshData, PrimitiveKindCount> cache = [] {
-        std::array<MeshData, PrimitiveKindCount> all;
+const MeshData& Get(PrimitiveKind kind, int detail) {
+    static const std::array<MeshData, size_t(PrimitiveKindCount)* MeshDetailLevels> cache = [] {
+        std::array<MeshData, size_t(PrimitiveKindCount) * MeshDetailLevels> all;
         for (int i = 0; i < PrimitiveKindCount; ++i)
-            all[static_cast<size_t>(i)] = Generate(static_cast<PrimitiveKind>(i));
+            for (int l = 0; l < MeshDetailLevels; ++l)
+                all[static_cast<size_t>(i * MeshDetailLevels + l)] =
+                    Generate(static_cast<PrimitiveKind>(i), l);
         return all;
     }();
     int i = static_cast<int>(kind);
-    return cache[static_cast<size_t>(i >= 0 && i < PrimitiveKindCount ? i : 0)];
+    i = i >= 0 && i < PrimitiveKindCount ? i : 0;
+    return cache[static_cast<size_t>(i * MeshDetailLevels + std::clamp(detail, 0, MeshDetailLevels - 1))];
 }
 
 }  // namespace PrimitiveMesh

@@ -10,6 +10,10 @@
 //   Quad              1 x 1 square in the XY plane, facing -z (towards a camera looking along +z)
 //   Wedge             1 x 1 x 1, centred: a triangle in plan (base along -z, point at +z), flat faces
 // Triangles wind so that cross(b - a, c - a) points out of the surface.
+//
+// Curved kinds come in MeshDetailLevels tessellations, 0 the finest: the renderer draws coarser
+// ones for what covers few pixels (and the coarsest for the shadow map). Flat-faced kinds are
+// the same at every level (HasDetailLevels says which are not).
 #include <cstdint>
 #include <vector>
 
@@ -31,8 +35,13 @@ enum class PrimitiveKind : uint8_t {
     Count
 };
 inline constexpr int PrimitiveKindCount = static_cast<int>(PrimitiveKind::Count);
+inline constexpr int MeshDetailLevels = 4;
 
 const char* PrimitiveKindName(PrimitiveKind kind);
+// Whether the kind's detail levels differ (curved surfaces); the others are one mesh.
+constexpr bool HasDetailLevels(PrimitiveKind kind) {
+    return kind != PrimitiveKind::Box && kind != PrimitiveKind::Plane && kind != PrimitiveKind::Quad;
+}
 
 struct MeshVertex {
     Vector3 position;
@@ -46,10 +55,11 @@ struct MeshData {
 };
 
 namespace PrimitiveMesh {
-// The cached mesh of a kind (built on first call; safe to call from any thread).
-const MeshData& Get(PrimitiveKind kind);
+// The cached mesh of a kind at a detail level (built on first call; safe to call from any
+// thread). Levels out of range are clamped.
+const MeshData& Get(PrimitiveKind kind, int detail = 0);
 // A freshly generated mesh (what Get caches).
-MeshData Generate(PrimitiveKind kind);
+MeshData Generate(PrimitiveKind kind, int detail = 0);
 }  // namespace PrimitiveMesh
 
 }  // namespace Engine::Render

@@ -1,7 +1,8 @@
 #pragma once
 // One frame's draw list: what the renderer draws, in the order it draws it.
 //   1. the clear colour;
-//   2. the world: lit primitive meshes (opaque first, then translucent ones back to front);
+//   2. the world: lit primitive meshes (opaque first, then translucent ones back to front), with
+//      the shadows lit opaque meshes cast in the light;
 //   3. blob shadows, soft dark discs lying on the floor under characters;
 //   4. the UI, in list order, alpha blended on top: coloured or textured quads (rounded corners,
 //      borders, soft edges, fills), text runs, and model views: small 3D scenes of their own
@@ -61,6 +62,7 @@ struct DirectionalLight {
     Vector3 direction = Vector3{0.35f, -1.0f, 0.55f}.normalized();  // the way the light travels
     Color color = Color::white();
     float intensity = 0.75f;
+    float shadowStrength = 1.0f;  // how much of this light a cast shadow takes away, 0 to 1
 };
 
 enum class FillMethod : uint8_t { None, Horizontal, Vertical, Radial360 };

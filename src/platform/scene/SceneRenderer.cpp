@@ -21,6 +21,7 @@ void SceneRenderer::BuildFrame(Render::RenderFrame& frame, float screenWidth, fl
         frame.light.direction = light->direction();
         frame.light.color = light->color;
         frame.light.intensity = light->intensity;
+        frame.light.shadowStrength = light->shadowStrength;
         frame.ambientColor = light->ambientColor;
         frame.groundColor = light->groundColor;
     }

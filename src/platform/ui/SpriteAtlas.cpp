@@ -151,7 +151,7 @@ const Sprite* SpriteAtlas::Find(std::string_view name) const {
     return nullptr;
 }
 
-SpriteAtlas::SpriteAtlas() : picture(Columns * CellSize, Rows * CellSize, 4) {}
+SpriteAtlas::SpriteAtlas() = default;
 
 const Sprite* SpriteAtlas::Add(std::string_view name, const std::function<void(SpriteCanvas&)>& paint) {
     if (const Sprite* existing = Find(name)) return existing;
@@ -165,6 +165,8 @@ const Sprite* SpriteAtlas::Add(std::string_view name, const std::function<void(S
 }
 
 const Render::Image& SpriteAtlas::image() const {
+    // Four megabytes that a run which never draws need not clear.
+    if (picture.empty()) picture = Render::Image(Columns * CellSize, Rows * CellSize, 4);
     for (const Unpainted& u : unpainted) PaintCell(u.index, u.paint);
     unpainted.clear();
     return picture;
@@ -174,7 +176,7 @@ const Sprite* SpriteAtlas::TakeCell(std::string_view name, std::function<void(Sp
     const int index = static_cast<int>(all.size());
     const int x0 = (index % Columns) * CellSize, y0 = (index / Columns) * CellSize;
     unpainted.push_back({index, std::move(paint)});
-    const float w = float(picture.width), h = float(picture.height);
+    const float w = float(Columns * CellSize), h = float(Rows * CellSize);
     Sprite s;
     s.name = std::string(name);
     s.atlas = this;

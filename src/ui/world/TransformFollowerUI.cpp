@@ -6,6 +6,7 @@
 #include "characters/ProductRequirement.h"
 #include "foundation/ServiceLocator.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/SpriteAtlas.h"
@@ -21,6 +22,7 @@ void TransformFollowerUI::Start() {
 }
 
 void TransformFollowerUI::LateUpdate() {
+    if (!Engine::Screen::presented()) return;
     IFollowerLayer* hud = IFollowerLayer::Current();
     Engine::UI::RectTransform* layer = hud ? hud->FollowerParent() : nullptr;
     if (layer && parent.Get() == layer) return;

@@ -184,3 +184,19 @@ TEST_F(AnimatorTest, UnknownClipIsIgnored) {
     EXPECT_EQ(anim->CurrentClipName(), "Idle");
     EXPECT_EQ(anim->clipTime(), 0.0f + kDt);
 }
+
+TEST_F(AnimatorTest, RewindStartsOverLikeANewAnimator) {
+    ChangeState(1);
+    anim->SetInteger("CarryState", 2);
+    Frames(3, kDt);
+    anim->SetTrigger("Greet");  // still pending when rewound
+    anim->Rewind();
+    EXPECT_EQ(anim->CurrentClipName(), "Idle");
+    EXPECT_EQ(anim->clipTime(), 0.0f);
+    EXPECT_EQ(anim->GetInteger("StateType"), 0);
+    EXPECT_EQ(anim->GetInteger("CarryState"), 0);
+    EXPECT_FALSE(anim->IsTriggerSet(Animator::StringToHash("Greet")));
+    ChangeState(1);
+    Frame(kDt);
+    EXPECT_EQ(anim->CurrentClipName(), "Run");
+}

@@ -157,6 +157,27 @@ TEST_F(Lifecycle, ComponentLookupByClassAndInterfaceInComponentOrder) {
     std::vector<ITrigger*> all;
     go->GetComponents<ITrigger>(all);
     EXPECT_EQ(all.size(), 2u);
+
+    // Answers are kept per pair of classes: a subclass, another object and other component orders
+    // must each get their own, with the interface's pointer adjusted as a cast would.
+    struct Third : First {
+        int Id() override { return 3; }
+    };
+    auto* other = GameObject::Create("B");
+    Second* second = other->AddComponent<Second>();
+    Third* third = other->AddComponent<Third>();
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        EXPECT_EQ(other->GetComponent<First>(), third);
+        EXPECT_EQ(other->GetComponent<ITrigger>(), dynamic_cast<ITrigger*>(second));
+        EXPECT_EQ(other->GetComponent<Quiet>(), nullptr);
+        EXPECT_EQ(go->GetComponent<First>()->Id(), 1);
+        EXPECT_EQ(go->GetComponent<Third>(), nullptr);
+        EXPECT_EQ(As<ITrigger>(static_cast<Component*>(third))->Id(), 3);
+        std::vector<Behaviour*> behaviours;
+        other->GetComponents<Behaviour>(behaviours);
+        EXPECT_EQ(behaviours, (std::vector<Behaviour*>{second, third}));
+    }
 }
 
 TEST_F(Lifecycle, ErrorInOneComponentDoesNotStopTheFrame) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -243,6 +244,77 @@ TEST_F(NavCrowdTest, AgentsSharingAGoalReachItInTurn) {
     }
 }
 
+// Bots send their destination every frame. Once arrived, asking again for the same point costs
+// no path search and leaves the agent standing; pushed off its spot, it walks back.
+TEST_F(NavCrowdTest, ArrivedAgentAskedAgainSearchesNothingUntilPushedOff) {
+    Floor(20, 20);
+    Build();
+    const Vector3 goal{0, 0, 5};
+    NavAgentId id = Walker({0, 0, -5});
+    Crowd().SetStoppingDistance(id, 0.3f);
+    ASSERT_TRUE(Crowd().SetDestination(id, goal));
+    RunUntilArrived(id, 10);
+    ASSERT_TRUE(Crowd().HasArrived(id));
+    const std::uint64_t searches = Crowd().PathRequests();
+    const Vector3 rest = Crowd().GetPosition(id);
+    Run(2, {}, [&] { ASSERT_TRUE(Crowd().SetDestination(id, goal)); });
+    EXPECT_EQ(Crowd().PathRequests(), searches);
+    EXPECT_TRUE(Crowd().HasArrived(id));
+    EXPECT_EQ(Crowd().GetPosition(id), rest);
+    ASSERT_TRUE(Crowd().Move(id, {2, 0, 0}));
+    ASSERT_TRUE(Crowd().SetDestination(id, goal));
+    EXPECT_EQ(Crowd().PathRequests(), searches + 1);
+    EXPECT_FALSE(Crowd().HasArrived(id));
+    RunUntilArrived(id, 5, [&] { Crowd().SetDestination(id, goal); });
+    EXPECT_LE(DistXZ(Crowd().GetPosition(id), goal), 0.36f);
+    // A new point is a new search.
+    ASSERT_TRUE(Crowd().SetDestination(id, {0, 0, -5}));
+    EXPECT_EQ(Crowd().PathRequests(), searches + 2);
+}
+
+// Avoidance is sampled only by walking agents with another agent within their query range; the
+// rest steer straight along their corridor. Agents that do meet still pass without overlapping.
+TEST_F(NavCrowdTest, OnlyAgentsWithSomeoneNearSampleAvoidance) {
+    Floor(30, 30);
+    Build();
+    struct Trip {
+        Vector3 from, to;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Trip> trips;  // from == to: standing, no destination
+        int mostAvoiding;         // at most this many at once
+        int leastPeak;            // and at least this many at some point
+    };
+    const std::vector<Case> cases = {
+        {"lone walker", {{{-10, 0, 0}, {10, 0, 0}}}, 0, 0},
+        {"walkers far apart", {{{-10, 0, -6}, {10, 0, -6}}, {{-10, 0, 6}, {10, 0, 6}}}, 0, 0},
+        {"standing side by side", {{{0, 0, 0}, {0, 0, 0}}, {{0.9f, 0, 0}, {0.9f, 0, 0}}}, 0, 0},
+        {"head on", {{{-10, 0, 0}, {10, 0, 0}}, {{10, 0, 0.1f}, {-10, 0, 0.1f}}}, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<NavAgentId> ids;
+        for (const Trip& t : c.trips) {
+            ids.push_back(Walker(t.from));
+            if (!(t.from == t.to)) ASSERT_TRUE(Crowd().SetDestination(ids.back(), t.to));
+        }
+        int most = 0;
+        float closest = std::numeric_limits<float>::infinity();
+        Run(8, {}, [&] {
+            most = std::max(most, Crowd().AvoidingAgents());
+            for (size_t i = 1; i < ids.size(); ++i)
+                closest = std::min(closest, DistXZ(Crowd().GetPosition(ids[0]), Crowd().GetPosition(ids[i])));
+        });
+        EXPECT_LE(most, c.mostAvoiding);
+        EXPECT_GE(most, c.leastPeak);
+        if (ids.size() > 1) EXPECT_GT(closest, 0.7f) << "two radii are 0.8";
+        for (size_t i = 0; i < c.trips.size(); ++i)
+            if (!(c.trips[i].from == c.trips[i].to)) EXPECT_TRUE(Crowd().HasArrived(ids[i])) << i;
+        for (NavAgentId id : ids) Crowd().RemoveAgent(id);
+    }
+}
+
 TEST_F(NavCrowdTest, DisabledAgentsNeitherMoveNorBlock) {
     Floor(20, 20);
     Build();
@@ -360,6 +432,7 @@ TEST_F(NavCrowdTest, WarpPlacesOnTheMeshAndDropsTheDestination) {
 
 TEST_F(NavCrowdTest, AgentIdsCapacityAndBadValues) {
     Floor(60, 60);
+    settings.maxAgents = 128;
     Build();
     EXPECT_FALSE(Crowd().AddAgent({100, 0, 0}, 0.4f, 2, 3, 8)) << "no mesh there";
     EXPECT_FALSE(Crowd().AddAgent({0, 0, 0}, -1, 2, 3, 8));
@@ -372,7 +445,7 @@ TEST_F(NavCrowdTest, AgentIdsCapacityAndBadValues) {
         ASSERT_TRUE(id) << i;
         ids.push_back(id);
     }
-    EXPECT_EQ(Crowd().AgentCount(), 128);
+    EXPECT_EQ(Crowd().AgentCount(), settings.maxAgents);
     EXPECT_FALSE(Crowd().AddAgent({0, 0, 0}, 0.4f, 2, 3, 8)) << "crowd full";
     // Disabling frees a place in the crowd; the disabled agent cannot come back while it is taken.
     ASSERT_TRUE(Crowd().SetEnabled(ids[0], false));

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "NavTestSupport.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshObstacle.h"
@@ -151,6 +153,67 @@ TEST_P(NavObstacleSwitch, ObstacleSwitchedOnMidWalkReroutesTheAgent) {
 INSTANTIATE_TEST_SUITE_P(Nav, NavObstacleSwitch,
                          ::testing::Values(SwitchCase{"SwitchedOn", true}, SwitchCase{"LeftOff", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct ObstacleChange {
+    const char* name;
+    void (*apply)(NavMeshObstacle&);
+    Vector3 freed;  // walkable after the change
+    Vector3 cut;    // off the mesh after the change
+    friend void PrintTo(const ObstacleChange& c, std::ostream* os) { *os << c.name; }
+};
+
+class NavObstacleFollows : public NavAgentComponents, public ::testing::WithParamInterface<ObstacleChange> {};
+
+// A standing obstacle costs the mesh nothing frame after frame; moving, turning or resizing it
+// carries the cut-out along.
+TEST_P(NavObstacleFollows, StillObstacleRebuildsNothingAndAChangeMovesTheCutOut) {
+    const ObstacleChange& c = GetParam();
+    Build();
+    NavMeshObstacle* shelf = Obstacle({{0, 1, 0}, {3, 1, 0.5f}, 0}, true);
+    NavMesh& mesh = surface->World().Mesh();
+    auto onMesh = [&](Vector3 p) {
+        NavHit hit;
+        return mesh.SampleNearest(p, 0.05f, &hit);
+    };
+    Frames(10);
+    const std::uint32_t changes = mesh.ChangeCount();
+    Frames(30);
+    EXPECT_EQ(mesh.ChangeCount(), changes);
+    ASSERT_TRUE(mesh.IsUpToDate());
+    ASSERT_FALSE(onMesh({2, 0, 0}));
+    ASSERT_TRUE(onMesh({0, 0, 3}));
+    c.apply(*shelf);
+    Frames(60);
+    EXPECT_TRUE(mesh.IsUpToDate());
+    EXPECT_TRUE(onMesh(c.freed));
+    EXPECT_FALSE(onMesh(c.cut));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Nav, NavObstacleFollows,
+    ::testing::Values(ObstacleChange{"Moved",
+                                     [](NavMeshObstacle& o) {
+                                         o.transform()->SetPosition({0, 1, 5});
+                                     },
+                                     {2, 0, 0},
+                                     {2, 0, 5}},
+                      ObstacleChange{"Turned",
+                                     [](NavMeshObstacle& o) {
+                                         o.transform()->SetEulerAngles({0, 90, 0});
+                                     },
+                                     {2.5f, 0, 0},
+                                     {0, 0, 2.5f}},
+                      ObstacleChange{
+                          "Resized", [](NavMeshObstacle& o) { o.size.x = 12; }, {0, 0, 3}, {5, 0, 0}},
+                      ObstacleChange{"ParentMoved",
+                                     [](NavMeshObstacle& o) {
+                                         Transform* holder = GameObject::Create("Holder")->transform();
+                                         o.transform()->SetParent(holder);
+                                         holder->SetPosition({0, 0, -5});
+                                     },
+                                     {2, 0, 0},
+                                     {2, 0, -5}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct MovedCase {
     const char* name;
