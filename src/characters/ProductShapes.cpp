@@ -15,8 +15,8 @@ using Render::PrimitiveKind;
 namespace {
 
 constexpr std::array<const char*, ProductShapeCount> kNames{
-    "Plain",     "Fruit",  "Carton", "Bottle", "Can",   "Loaf", "Wedge",
-    "CerealBox", "EggBox", "Fish",   "Bar",    "Steak", "Cash",
+    "Plain",  "Fruit", "Carton", "Bottle", "Can",  "Loaf", "Wedge", "CerealBox",
+    "EggBox", "Fish",  "Bar",    "Steak",  "Cash", "Cake", "Sushi", "Burger",
 };
 
 Color Shade(Color c, float f) {
@@ -24,17 +24,36 @@ Color Shade(Color c, float f) {
 }
 
 // Money pieces alternate between a bundle of notes and a coin: two of every three are notes. The
-// choice is made as a piece comes out of the pool, and is only a look.
+// choice is made as a piece comes out of the pool, and is only a look. The same two parts are
+// reshaped, so a piece costs no more objects than a note does.
 class CashLook : public Behaviour {
 public:
-    std::vector<Ref<MeshRenderer>> note, coin;
+    Ref<MeshRenderer> body, detail;
+    Color note, band;
     void OnEnable() override {
-        bool isCoin = (++drawn % 3) == 0;
-        for (auto& r : note)
-            if (MeshRenderer* m = r.Get()) m->visible = !isCoin;
-        for (auto& r : coin)
-            if (MeshRenderer* m = r.Get()) m->visible = isCoin;
+        bool coin = (++drawn % 3) == 0;
+        MeshRenderer* b = body.Get();
+        MeshRenderer* d = detail.Get();
+        if (!b || !d) return;
+        if (coin) {
+            b->kind = d->kind = PrimitiveKind::Cylinder;
+            b->color = Color::Hex(0xF4B400);
+            d->color = Color::Hex(0xFFD54F);
+            b->offsetPosition = {0, 0.03f * scale, 0};
+            b->offsetScale = Vector3{0.24f, 0.06f, 0.24f} * scale;
+            d->offsetPosition = {0, 0.035f * scale, 0};
+            d->offsetScale = Vector3{0.17f, 0.062f, 0.17f} * scale;
+        } else {
+            b->kind = d->kind = PrimitiveKind::Box;
+            b->color = note;
+            d->color = band;
+            b->offsetPosition = {0, 0.035f * scale, 0};
+            b->offsetScale = Vector3{0.42f, 0.07f, 0.25f} * scale;
+            d->offsetPosition = {-0.12f * scale, 0.036f * scale, 0};
+            d->offsetScale = Vector3{0.07f, 0.075f, 0.255f} * scale;
+        }
     }
+    float scale = 1.0f;
 
 private:
     static inline unsigned drawn = 0;
@@ -132,8 +151,7 @@ void ProductShapes::Build(Transform* parent, const ProductLook& look, float scal
         case ProductShape::EggBox:
             part("Tray", PrimitiveKind::RoundedBox, a, {0, 0.05f, 0}, {0.33f, 0.1f, 0.23f});
             for (float x : {-0.1f, 0.0f, 0.1f})
-                for (float z : {-0.055f, 0.055f})
-                    part("Egg", PrimitiveKind::Sphere, c, {x, 0.12f, z}, {0.085f, 0.11f, 0.085f});
+                part("Egg", PrimitiveKind::Sphere, c, {x, 0.12f, x * 0.4f}, {0.09f, 0.11f, 0.09f});
             break;
         case ProductShape::Fish:
             part("Fish", PrimitiveKind::Sphere, c, {0.03f, 0.06f, 0}, {0.3f, 0.11f, 0.15f});
@@ -157,19 +175,34 @@ void ProductShapes::Build(Transform* parent, const ProductLook& look, float scal
             break;
         case ProductShape::Cash: {
             auto* cash = parent->gameObject()->AddComponent<CashLook>();
-            cash->note.emplace_back(
-                part("Note", PrimitiveKind::Box, c, {0, 0.035f, 0}, {0.42f, 0.07f, 0.25f}));
-            cash->note.emplace_back(part("Portrait", PrimitiveKind::Sphere, Shade(c, 1.35f),
-                                         {0.02f, 0.07f, 0}, {0.12f, 0.01f, 0.13f}));
-            cash->note.emplace_back(
-                part("Strap", PrimitiveKind::Box, a, {-0.12f, 0.036f, 0}, {0.07f, 0.075f, 0.255f}));
-            cash->coin.emplace_back(part("Coin", PrimitiveKind::Cylinder, Color::Hex(0xF4B400), {0, 0.03f, 0},
-                                         {0.24f, 0.06f, 0.24f}));
-            cash->coin.emplace_back(part("Face", PrimitiveKind::Cylinder, Color::Hex(0xFFD54F),
-                                         {0, 0.035f, 0}, {0.17f, 0.062f, 0.17f}));
+            cash->note = c;
+            cash->band = a;
+            cash->scale = scale;
+            cash->body = part("Cash", PrimitiveKind::Box, c, {}, Vector3::one());
+            cash->detail = part("Band", PrimitiveKind::Box, a, {}, Vector3::one());
             cash->OnEnable();
             break;
         }
+        case ProductShape::Cake:
+            part("Sponge", PrimitiveKind::Cylinder, Color::Hex(0xFFF3E0), {0, 0.1f, 0}, {0.32f, 0.2f, 0.32f});
+            part("Icing", PrimitiveKind::Cylinder, c, {0, 0.215f, 0}, {0.335f, 0.05f, 0.335f});
+            part("Layer", PrimitiveKind::Cylinder, c, {0, 0.1f, 0}, {0.325f, 0.035f, 0.325f});
+            part("Cherry", PrimitiveKind::Sphere, a, {0, 0.27f, 0}, {0.08f, 0.08f, 0.08f});
+            break;
+        case ProductShape::Sushi:
+            part("Rice", PrimitiveKind::Cylinder, Color::Hex(0xFAFAFA), {0, 0.09f, 0}, {0.26f, 0.18f, 0.26f});
+            part("Nori", PrimitiveKind::Cylinder, Color::Hex(0x263238), {0, 0.085f, 0},
+                 {0.27f, 0.14f, 0.27f});
+            part("Filling", PrimitiveKind::Cylinder, c, {0, 0.185f, 0}, {0.13f, 0.02f, 0.13f});
+            part("Topping", PrimitiveKind::Sphere, a, {0.03f, 0.2f, 0.02f}, {0.08f, 0.03f, 0.06f});
+            break;
+        case ProductShape::Burger:
+            part("Bottom", PrimitiveKind::Cylinder, c, {0, 0.035f, 0}, {0.3f, 0.07f, 0.3f});
+            part("Patty", PrimitiveKind::Cylinder, Color::Hex(0x5D4037), {0, 0.09f, 0},
+                 {0.32f, 0.05f, 0.32f});
+            part("Lettuce", PrimitiveKind::Cylinder, a, {0, 0.125f, 0}, {0.33f, 0.02f, 0.33f});
+            part("Bun", PrimitiveKind::Sphere, c, {0, 0.14f, 0}, {0.3f, 0.2f, 0.3f});
+            break;
         case ProductShape::Count:
             break;
     }

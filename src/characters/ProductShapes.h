@@ -26,6 +26,9 @@ enum class ProductShape : int {
     Bar,        // a wrapped bar of chocolate
     Steak,      // a steak with its fat and bone
     Cash,       // money: banknote bundles, every third piece a coin
+    Cake,       // a round layer cake with icing and a cherry
+    Sushi,      // a roll of rice in its seaweed band, the filling on top
+    Burger,     // a bun, a patty and lettuce
     Count
 };
 inline constexpr int ProductShapeCount = static_cast<int>(ProductShape::Count);

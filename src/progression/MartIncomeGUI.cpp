@@ -2,16 +2,13 @@
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 
 #include "foundation/CoinMath.h"
 #include "platform/core/Log.h"
-#include "platform/core/Paths.h"
 #include "services/AdManager.h"
 #include "state/Constants.h"
 #include "state/DataManager.h"
 #include "state/GameManager.h"
-#include "state/map/MapFile.h"
 
 using Engine::UI::Button;
 
@@ -161,24 +158,7 @@ void MartIncomeGUI::OnClickCloseButton() {
 
 void MartIncomeGUI::OnGoToMap(int mapIndex) {
     // The map load kills every tween, a closing animation's too: leave once the screen is gone.
-    Close([mapIndex] { MartTravel::GoToMap(mapIndex); });
+    Close([mapIndex] {
+        if (GameManager* game = GameManager::Ins()) game->GoToMap(mapIndex);
+    });
 }
-
-namespace MartTravel {
-
-bool GoToMap(int mapIndex) {
-    const DataManager* data = DataManager::Ins();
-    GameManager* game = GameManager::Ins();
-    if (!data || !game || mapIndex < 0 || mapIndex >= data->MapCount()) return false;
-    if (!data->IsMapUnlocked(mapIndex) || game->CurrentMapIndex() == mapIndex) return false;
-    // A map the catalogue knows but the data folder has no file for would be an empty stage.
-    if (!std::filesystem::exists(Maps::MapFilePath(mapIndex, Engine::Paths::DataDir()))) {
-        Engine::Log::Warn("Mart income: map {} has no file; staying", mapIndex);
-        return false;
-    }
-    Engine::Log::Info("Mart income: to map {}", mapIndex);
-    game->LoadMap(mapIndex);
-    return true;
-}
-
-}  // namespace MartTravel

@@ -77,13 +77,7 @@ public:
     // The base open, then every row redrawn (running countdowns go on).
     void Open(std::vector<std::any> initParams = {}, std::function<void()> finish = {}) override;
     void OnClickCloseButton();
-    // Closes the screen and travels to the map.
+    // Closes the screen, then travels to the map (GameManager::GoToMap says whether it may).
     void OnGoToMap(int mapIndex);
     void OnDestroy() override;
 };
-
-namespace MartTravel {
-// Loads map `mapIndex` through the game manager when it is a map of the data store, is unlocked
-// and is not the map being played; false otherwise.
-bool GoToMap(int mapIndex);
-}  // namespace MartTravel

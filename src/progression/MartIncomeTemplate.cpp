@@ -42,29 +42,30 @@ void BuildRow(Engine::GameObject& root) {
     UI::RectTransform* row = UI::RectTransform::Ensure(&root);
     row->SetAnchors({0.5f, 1}, {0.5f, 1});
     row->SetPivot({0.5f, 1});
-    row->SetSizeDelta({600, 230});
+    row->SetSizeDelta({600, 210});
     auto* item = root.AddComponent<MartIncomItemUI>();
     UIBuild::AddImage(row, Color::Hex(0xF1ECFE), UI::ImageShape::RoundedRectangle, 30)->raycastTarget = false;
 
-    UI::RectTransform* title = UIBuild::Rect("ProgressText", row->transform(), {0, 1}, {24, -18}, {390, 48});
+    UI::RectTransform* title = UIBuild::Rect("ProgressText", row->transform(), {0, 1}, {24, -16}, {350, 48});
     UI::Text* titleText = UIBuild::AddText(title, "Mart 1 - 0% complete", 32, Navy, 0);
     titleText->SetBestFit(true, 20, 32);
     titleText->alignment = UI::TextAnchor::MiddleLeft;
     item->progressText = titleText;
 
-    UI::RectTransform* here = UIBuild::Rect("Here", row->transform(), {1, 1}, {-18, -16}, {160, 52});
+    UI::RectTransform* here = UIBuild::Rect("Here", row->transform(), {1, 1}, {-18, -14}, {184, 52});
     UIBuild::AddImage(here, Color::Hex(0xFFD23F), UI::ImageShape::RoundedRectangle, 26)->raycastTarget =
         false;
-    UIBuild::AddText(UIBuild::Stretch("Label", here->transform()), "YOU'RE HERE", 24, Navy, 0);
+    UIBuild::AddText(UIBuild::Stretch("Label", here->transform()), "YOU'RE HERE", 24, Navy, 0)
+        ->SetBestFit(true, 14, 24);
     item->hereGroup = here->gameObject();
 
     UI::RectTransform* unlocked = UIBuild::Stretch("Unlocked", row->transform());
     item->UnlockedGroup = unlocked->gameObject();
-    item->goButton = PillButton("GoButton", unlocked->transform(), {1, 1}, {-18, -14}, {160, 58},
+    item->goButton = PillButton("GoButton", unlocked->transform(), {1, 1}, {-18, -12}, {184, 58},
                                 Color::Hex(0x2F9BFF), "GO", 34);
 
     UI::RectTransform* bar =
-        UIBuild::Rect("ProgressBar", unlocked->transform(), {0.5f, 1}, {0, -84}, {552, 26});
+        UIBuild::Rect("ProgressBar", unlocked->transform(), {0.5f, 1}, {0, -76}, {552, 26});
     UIBuild::AddImage(bar, Color::Hex(0xD5CCF2), UI::ImageShape::RoundedRectangle, 13)->raycastTarget = false;
     UI::Image* fill = UIBuild::AddImage(UIBuild::Stretch("Fill", bar->transform(), 4), Green,
                                         UI::ImageShape::RoundedRectangle, 9);
@@ -76,25 +77,25 @@ void BuildRow(Engine::GameObject& root) {
     item->progressImage = fill;
 
     // The income: a coin and the amount, bottom left.
-    UI::RectTransform* coin = UIBuild::Rect("Coin", unlocked->transform(), {0, 0}, {18, 22}, {76, 76});
+    UI::RectTransform* coin = UIBuild::Rect("Coin", unlocked->transform(), {0, 0}, {18, 16}, {76, 76});
     UIBuild::AddSprite(coin, SpriteNames::Coin)->raycastTarget = false;
     UI::RectTransform* amount =
-        UIBuild::Rect("RewardText", unlocked->transform(), {0, 0}, {100, 26}, {150, 68});
+        UIBuild::Rect("RewardText", unlocked->transform(), {0, 0}, {100, 20}, {150, 68});
     UI::Text* amountText = UIBuild::AddText(amount, "0", 46, Navy, 0);
     amountText->SetBestFit(true, 24, 46);
     amountText->alignment = UI::TextAnchor::MiddleLeft;
     item->rewardText = amountText;
 
     UI::RectTransform* collect =
-        UIBuild::Rect("Collect", unlocked->transform(), {1, 0}, {-18, 20}, {340, 80});
+        UIBuild::Rect("Collect", unlocked->transform(), {1, 0}, {-18, 14}, {340, 80});
     item->collectGroup = collect->gameObject();
     item->collectButton =
         PillButton("CollectButton", collect->transform(), {0, 0.5f}, {0, 0}, {160, 80}, Green, "Collect", 32);
     UI::Button* extra = PillButton("CollectExtraButton", collect->transform(), {1, 0.5f}, {0, 0}, {168, 80},
                                    Purple, "x1.5", 34);
-    if (UI::Text* label = extra->gameObject()->GetComponentInChildren<UI::Text>()) {
+    if (UI::Text* label = extra->gameObject()->GetComponentInChildren<UI::Text>(true)) {
         auto* r = label->gameObject()->GetComponent<UI::RectTransform>();
-        r->Stretch(60, 6, 0, 0);
+        r->Stretch(74, 8, 0, 0);
     }
     UI::RectTransform* adBadge = UIBuild::Rect("Badge", extra->transform(), {0, 0.5f}, {12, 0}, {58, 40});
     UIBuild::AddImage(adBadge, Color::Hex(0xFFD23F), UI::ImageShape::RoundedRectangle, 10)->raycastTarget =
@@ -102,7 +103,7 @@ void BuildRow(Engine::GameObject& root) {
     UIBuild::AddText(UIBuild::Stretch("Text", adBadge->transform()), "AD", 24, Navy, 0);
     item->collectExtraButton = extra;
 
-    UI::RectTransform* wait = UIBuild::Rect("CountDown", unlocked->transform(), {1, 0}, {-18, 20}, {340, 80});
+    UI::RectTransform* wait = UIBuild::Rect("CountDown", unlocked->transform(), {1, 0}, {-18, 14}, {340, 80});
     UIBuild::AddImage(wait, Color::Hex(0xDCD3F7), UI::ImageShape::RoundedRectangle, 40)->raycastTarget =
         false;
     UI::RectTransform* waitLabel = UIBuild::Rect("Label", wait->transform(), {0, 0.5f}, {22, 0}, {130, 50});
@@ -118,7 +119,7 @@ void BuildRow(Engine::GameObject& root) {
     item->countDownGroup = wait->gameObject();
     wait->gameObject()->SetActive(false);
 
-    UI::RectTransform* locked = UIBuild::Rect("Locked", row->transform(), {0.5f, 0}, {0, 16}, {568, 136});
+    UI::RectTransform* locked = UIBuild::Rect("Locked", row->transform(), {0.5f, 0}, {0, 14}, {568, 124});
     UIBuild::AddImage(locked, Color::Hex(0x3A3F5C, 0.85f), UI::ImageShape::RoundedRectangle, 26);
     UI::RectTransform* lock = UIBuild::Rect("Lock", locked->transform(), {0, 0.5f}, {24, 0}, {90, 90});
     UIBuild::AddSprite(lock, SpriteNames::Lock)->raycastTarget = false;

@@ -159,7 +159,7 @@ Engine::GameObject* Create() {
     scaler->matchWidthOrHeight = 0.5f;
     auto* panel = root->AddComponent<TestPanelController>();
 
-    UI::RectTransform* card = UIBuild::Rect("Card", root->transform(), {0.5f, 0.5f}, {}, {600, 720});
+    UI::RectTransform* card = UIBuild::Rect("Card", root->transform(), {0.5f, 0.5f}, {}, {600, 660});
     UIBuild::AddImage(card, Color::Hex(0xF7F8FB, 0.97f), UI::ImageShape::RoundedRectangle, 36);
     UI::RectTransform* rim = UIBuild::Stretch("Rim", card->transform());
     UI::Image* rimImage = UIBuild::AddImage(rim, Color::Hex(0x2B2D42), UI::ImageShape::RoundedRectangle, 36);

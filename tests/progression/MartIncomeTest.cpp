@@ -99,10 +99,6 @@ TEST_F(MartIncomeTest, RowsShowEachMapsIncomeMarkAndLock) {
         EXPECT_EQ(row->collectButton->IsInteractable(), expected[m].canCollect);
         EXPECT_EQ(row->collectExtraButton->IsInteractable(), expected[m].canCollect);
     }
-    // A locked map is never travelled to, nor the map being played.
-    EXPECT_FALSE(MartTravel::GoToMap(2));
-    EXPECT_FALSE(MartTravel::GoToMap(1));
-    EXPECT_FALSE(MartTravel::GoToMap(3));
 }
 
 TEST_F(MartIncomeTest, ExtraWithoutAdManagerPaysHalfAgainAndTheWaitSurvivesARestart) {

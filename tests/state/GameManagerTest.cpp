@@ -10,6 +10,7 @@
 #include "platform/outside/OutsideServices.h"
 #include "platform/tween/TweenManager.h"
 #include "services/ServicesSetup.h"
+#include "state/DataManager.h"
 #include "state/GameManager.h"
 #include "state/SplashScene.h"
 #include "ui/GuiTemplates.h"
@@ -179,4 +180,50 @@ TEST_F(GameManagerTest, AnAppOpenAdvertReadyAtThreeSecondsIsShownAndPlayStartsSo
     EXPECT_FALSE(LoadingGUI::Ins()->gameObject()->activeSelf());
     RunFor(15.0f);
     EXPECT_EQ(gm->MapsStarted(), 1) << "the 15 s timeout must not fire after the advert";
+}
+
+TEST_F(GameManagerTest, GoToMapLoadsOnlyAnUnlockedMapWithAFileAndNeverDuringALoad) {
+    ConfigureAds(true, 1.0f);
+    GameManager* gm = MakeManagers();
+    // Four maps in the catalogue; the shipped data folder has files for maps 0 to 2 only.
+    DataManager::Ins()->mapUpgradeDatas.resize(4);
+    gm->LoadMap(0);
+    RunFor(16.0f);
+    ASSERT_EQ(gm->MapsStarted(), 1);
+    ASSERT_FALSE(gm->IsLoading());
+    DataManager::Ins()->UnlockMap(3);
+
+    struct Case {
+        int map;
+        const char* refusal;
+    } refused[] = {{1, "is still locked"},
+                   {3, "has no map file"},
+                   {4, "is not a map of the game"},
+                   {-1, "is not a map of the game"},
+                   {0, "is the map being played"}};
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.map);
+        ASSERT_NE(gm->GoToMapRefusal(c.map), nullptr);
+        EXPECT_STREQ(gm->GoToMapRefusal(c.map), c.refusal);
+        EXPECT_FALSE(gm->GoToMap(c.map));
+    }
+    Frames(3);
+    EXPECT_EQ(loaded, (std::vector<std::string>{"Map 0"}));
+    EXPECT_EQ(gm->CurrentMapIndex(), 0);
+
+    DataManager::Ins()->UnlockMap(1);
+    EXPECT_TRUE(gm->GoToMap(1));
+    EXPECT_EQ(PlayerPrefs::GetInt("CURRENT_MAP", -1), 1);
+    // A second press while the first load runs starts nothing.
+    EXPECT_STREQ(gm->GoToMapRefusal(0), "must wait: a map is still loading");
+    EXPECT_FALSE(gm->GoToMap(0));
+    RunFor(16.0f);
+    EXPECT_EQ(loaded, (std::vector<std::string>{"Map 0", "Map 1"}));
+    EXPECT_EQ(gm->MapsStarted(), 2);
+
+    // Back to map 0, which is always open.
+    EXPECT_TRUE(gm->GoToMap(0));
+    Frames(3);
+    EXPECT_EQ(loaded.back(), "Map 0");
+    EXPECT_EQ(gm->CurrentMapIndex(), 0);
 }
