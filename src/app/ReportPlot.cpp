@@ -18,6 +18,12 @@ constexpr double kWidth = 900, kHeight = 480;
 constexpr double kLeft = 80, kRight = 80, kTop = 70, kBottom = 60;
 constexpr double kPlotW = kWidth - kLeft - kRight, kPlotH = kHeight - kTop - kBottom;
 
+// A purchase label is 11 px text turned upright: about 13 px across, 6.4 px along per character.
+constexpr double kPurchaseLabelThick = 13;
+double PurchaseLabelLength(const std::string& text) {
+    return 6.4 * static_cast<double>(text.size());
+}
+
 std::string Escape(const std::string& s) {
     std::string out;
     for (char c : s) {
@@ -159,15 +165,45 @@ std::string RenderReportSvg(const json& report) {
         << ") rotate(90)\" text-anchor=\"middle\">customers served</text>\n";
     svg << "</g>\n";
 
-    // Purchases and restarts.
+    // Purchases and restarts. A purchase's label runs down from the plot's top edge beside its
+    // line, so it never reaches the title or the legend above the plot. One that would touch a
+    // label already placed (their lines too close) starts below the lowest of those; one that finds
+    // no room above the plot's bottom keeps only its price, or no text at all (its line stays).
+    struct PlacedLabel {
+        double x, top, bottom;
+    };
+    std::vector<PlacedLabel> placed;
     for (const json& p : purchases) {
         const double px = x(p.at("time").get<double>());
         svg << "<g class=\"purchase\"><line x1=\"" << Num(px) << "\" y1=\"" << kTop << "\" x2=\"" << Num(px)
             << "\" y2=\"" << kTop + kPlotH
-            << "\" stroke=\"#8e24aa\" stroke-dasharray=\"4 3\" stroke-width=\"1\"/>"
-            << "<text transform=\"translate(" << Num(px + 4) << " " << kTop + 4
-            << ") rotate(90)\" fill=\"#6a1b9a\" font-size=\"11\">" << Escape(p.value("zone", std::string()))
-            << " (" << Label(p.value("price", 0)) << ")</text></g>\n";
+            << "\" stroke=\"#8e24aa\" stroke-dasharray=\"4 3\" stroke-width=\"1\"/>";
+        const std::string price = "(" + Label(p.value("price", 0)) + ")";
+        const std::string full = p.value("zone", std::string()) + " " + price;
+        // Beside the line on its right, or on its left where the right axis is too near.
+        const double textX =
+            px + kPurchaseLabelThick + 4 > kLeft + kPlotW ? px - 4 - kPurchaseLabelThick : px + 4;
+        for (const std::string* text : {&full, &price}) {
+            const double length = PurchaseLabelLength(*text);
+            // The highest start clear of every label near this line, found by stepping below each
+            // one in the way until none is.
+            double top = kTop + 4;
+            for (bool moved = true; moved;) {
+                moved = false;
+                for (const PlacedLabel& other : placed)
+                    if (std::fabs(other.x - textX) < kPurchaseLabelThick + 2 &&
+                        other.top < top + length + 6 && top < other.bottom + 6) {
+                        top = other.bottom + 6;
+                        moved = true;
+                    }
+            }
+            if (top + length > kTop + kPlotH - 4) continue;
+            placed.push_back({textX, top, top + length});
+            svg << "<text transform=\"translate(" << Num(textX) << " " << Num(top)
+                << ") rotate(90)\" fill=\"#6a1b9a\" font-size=\"11\">" << Escape(*text) << "</text>";
+            break;
+        }
+        svg << "</g>\n";
     }
     for (const json& r : restarts) {
         const double rx = x(r.get<double>());

@@ -28,6 +28,7 @@
 #include "services/AdManager.h"
 #include "state/GameManager.h"
 #include "state/map/MapFile.h"
+#include "state/map/MapKinds.h"
 #include "stations/Door.h"
 #include "stations/ManufacturingMachine.h"
 #include "stations/ProductContainer.h"
@@ -112,8 +113,14 @@ std::string ScenarioRunner::ExpandKey(const std::string& key, std::string& probl
             problem = "key \"" + key + "\" has a '{' without its '}'";
             return {};
         }
-        const std::string name = key.substr(i + 1, close - i - 1);
+        std::string name = key.substr(i + 1, close - i - 1);
         i = close;
+        // "{entry/role}": the identity the map derives for a part of the entry (a tutorial step).
+        std::string role;
+        if (const size_t slash = name.find('/'); slash != std::string::npos) {
+            role = name.substr(slash + 1);
+            name.resize(slash);
+        }
         if (name == "map") {
             out += std::to_string(scenario.map);
             continue;
@@ -127,7 +134,7 @@ std::string ScenarioRunner::ExpandKey(const std::string& key, std::string& probl
             problem = "key \"" + key + "\": the entry \"" + name + "\" has no id";
             return {};
         }
-        out += it->second;
+        out += role.empty() ? it->second : DerivedStationId(it->second, role);
     }
     return out;
 }

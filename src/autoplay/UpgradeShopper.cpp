@@ -20,7 +20,15 @@ constexpr int kPointer = 91;
 constexpr float kPatience = 4.0f;
 
 UpgradeGUI* Screen() {
-    UpgradeGUI* gui = Engine::Runtime::Get().FindObjectOfType<UpgradeGUI>(true);
+    // Looked for again only once objects or components came or went: the scan would find the same.
+    static Engine::Ref<UpgradeGUI> found;
+    static uint64_t foundAt = 0;
+    Engine::Runtime& runtime = Engine::Runtime::Get();
+    if (runtime.StructureVersion() != foundAt) {
+        found = runtime.FindObjectOfType<UpgradeGUI>(true);
+        foundAt = runtime.StructureVersion();
+    }
+    UpgradeGUI* gui = found.Get();
     return gui && gui->gameObject()->activeInHierarchy() ? gui : nullptr;
 }
 

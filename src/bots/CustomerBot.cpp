@@ -53,28 +53,28 @@ void CustomerBot::ChangeBody() {
     currentModel = nullptr;
     animationController = nullptr;
     if (models.empty()) return;
-    const size_t pick = static_cast<size_t>(Random::Range(0, static_cast<int>(models.size())));
-    const Template* tmpl = models[pick];
-    if (!tmpl) return;
-    bodies.resize(models.size());
-    GameObject* model = bodies[pick].Get();
-    const bool reused = model != nullptr;
-    if (reused) {
-        model->SetActive(true);
-    } else {
+    if (bodies.size() != models.size()) {
+        // Every look is built with the first body the customer wears and kept hidden, so a pooled
+        // customer builds nothing when it comes back in another look.
         Transform* parent = modelParent ? modelParent.Get() : transform();
-        model = Instantiate(*tmpl, parent);
-        bodies[pick] = model;
+        bodies.clear();
+        for (const Template* tmpl : models) {
+            GameObject* body = tmpl ? Instantiate(*tmpl, parent) : nullptr;
+            if (body) body->SetActive(false);
+            bodies.emplace_back(body);
+        }
     }
+    const size_t pick = static_cast<size_t>(Random::Range(0, static_cast<int>(models.size())));
+    GameObject* model = bodies[pick].Get();
+    if (!model) return;
+    model->SetActive(true);
     currentModel = model;
     animationController = model->GetComponentInChildren<CharacterAnimationController>(true);
     // A kept body stands as a new one would: idle, nothing carried, and in a shirt drawn afresh
     // (its hat, if any, stays: changing it would build a new one).
-    if (reused) {
-        if (CharacterAnimationController* a = animationController.Get()) a->Restart();
-        if (auto* skin = model->GetComponent<RandomSkin>(); skin && skin->autoChangeSkin)
-            skin->ChangeRandomSkin();
-    }
+    if (CharacterAnimationController* a = animationController.Get()) a->Restart();
+    if (auto* skin = model->GetComponent<RandomSkin>(); skin && skin->autoChangeSkin)
+        skin->ChangeRandomSkin();
 }
 
 void CustomerBot::ChooseCarrier() {

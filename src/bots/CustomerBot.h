@@ -86,8 +86,7 @@ private:
     void ChooseCarrier();
 
     Engine::Ref<Engine::GameObject> currentModel;
-    // One body per entry of `models`, built the first time it is drawn and kept hidden between
-    // customers, so a pooled customer changing its look builds nothing once each body exists.
+    // One body per entry of `models`, all built with the first and kept hidden between customers.
     std::vector<Engine::Ref<Engine::GameObject>> bodies;
     ProductRequirementList orders;
     Engine::Ref<StoreShelf> targetStore;

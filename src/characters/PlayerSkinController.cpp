@@ -27,12 +27,12 @@ Engine::Transform* PlayerSkinController::AnchorOnHead(Engine::Transform* head, f
 }
 
 Engine::Transform* PlayerSkinController::AnchorOnHead(const CharacterLook::Rig& rig) {
-    // The skull is 0.46 across and the hair reaches a little past it: hats are sized to 0.5 and
-    // sit on the hair, their crown where the body's own hat anchor is.
-    constexpr float kHeadWithHair = 0.5f;
+    // The skull is 0.46 across and the hair reaches a little past it: hats are sized to the head
+    // with its hair and their crown sits on top of the hair, so no hair shows through a hat.
+    constexpr float kHeadWithHair = 0.52f;
     Engine::Transform* head = rig.hatRoot ? rig.hatRoot : rig.head;
     Engine::Transform* anchor = AnchorOnHead(head, kHeadWithHair);
-    if (anchor && rig.hatRoot) anchor->SetLocalPosition({0, 0.05f, 0});
+    if (anchor && rig.hatRoot) anchor->SetLocalPosition({0, 0.08f, 0});
     return anchor;
 }
 

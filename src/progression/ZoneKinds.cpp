@@ -111,7 +111,10 @@ void BuildZone(const MapEntry& e, const Fields& p, GameObject& go, BuildContext&
         if (std::shared_ptr<ProductData> money = ZoneCatalogue()->Money())
             zone->moneyTemplate = Templates::Find(money->templateName);
     if (AudioManager* audio = AudioManager::Ins()) zone->buyAudio = audio->FindClip(kBuySound);
-    if (z.tutorial.present) zone->tutorial = TutorialKinds::BuildFocus(e, z.tutorial, go.transform());
+    if (z.tutorial.present) {
+        zone->tutorial = TutorialKinds::BuildFocus(e, z.tutorial, go.transform());
+        TutorialKinds::ChainAfter(ctx, e, z.tutorial, zone->tutorial.Get());
+    }
 
     // The pad swells a little while the player stands on it, and its coin mark breathes.
     GameObject* highlight = GameObject::Create("Highlight", go.transform());

@@ -109,6 +109,7 @@ Product* ProductContainer::GenerateObject(Engine::Transform* startPosition) {
 
 Product* ProductContainer::PopLastObject() {
     if (products.empty()) return nullptr;
+    if (TutorialFocus* t = takeTutorial.Get()) t->HideTutorial();
     if (TutorialFocus* t = firstPopTutorial.Get()) t->CheckToShow();
     Product* top = products.back().Get();
     products.pop_back();

@@ -33,6 +33,7 @@ public:
     const ::ProductData* productData = nullptr;   // the one kind held here
     bool isOutput = false;                        // the player and workers may take products out
     bool isInput = false;                         // the player and workers may put products in
+    Engine::Ref<TutorialFocus> takeTutorial;      // hidden when a product is taken out; may be absent
     Engine::Ref<TutorialFocus> firstPopTutorial;  // asked to show when a product is taken out; may be absent
     Engine::Ref<TutorialFocus>
         firstPushTutorial;  // its pointer hides when a product is put in; may be absent

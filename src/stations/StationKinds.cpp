@@ -143,9 +143,10 @@ struct CreatorParams {
     float delay = 2.0f;
     Color color;
     TutorialKinds::FocusParams tutorial;  // the first-pop focus of its tray
+    TutorialKinds::FocusParams pickup;    // over the creator until a product is first taken
 };
 CreatorParams ReadCreator(const Fields& p) {
-    p.AllowOnly({"product", "delay", "slots", "columns", "at", "color", "tutorial"});
+    p.AllowOnly({"product", "delay", "slots", "columns", "at", "color", "tutorial", "pickup"});
     CreatorParams c;
     c.tray = ReadTray(p, 6, 40, 3, false);
     if (p.Has("at")) {
@@ -155,6 +156,7 @@ CreatorParams ReadCreator(const Fields& p) {
     c.delay = p.Float("delay", 0.1f, 600.0f, 2.0f);
     c.color = p.Colour("color", Color::Hex(0x8BC34A));
     c.tutorial = TutorialKinds::ReadFocus(p, true);
+    c.pickup = TutorialKinds::ReadFocus(p, false, "pickup");
     return c;
 }
 
@@ -216,8 +218,10 @@ struct DeskParams {
     Color color;
 };
 DeskParams ReadDesk(const Fields& p) {
-    p.AllowOnly({"queue", "queueSpacing", "money", "heapRows", "heapColumns", "color", "tutorial"});
+    p.AllowOnly(
+        {"queue", "queueSpacing", "money", "heapRows", "heapColumns", "color", "tutorial", "moneyTutorial"});
     TutorialKinds::ReadFocus(p, false);
+    TutorialKinds::ReadFocus(p, false, "moneyTutorial");
     if (!KindsCatalogue() || !KindsCatalogue()->Money())
         p.Fail("", "the product catalogue has no money kind (\"Money\": true), so a desk cannot be paid");
     DeskParams d;
@@ -463,6 +467,7 @@ void LinkFirstPopTutorial(BuildContext& ctx, const MapEntry& e, const TutorialKi
         TutorialFocus* focus =
             TutorialKinds::BuildFocus(*self, authored, owner->transform(), target->transform());
         tray->firstPopTutorial = focus;
+        TutorialKinds::ChainAfter(ctx, *self, authored, focus);
         std::vector<ProductContainer*> containers;
         target->GetComponentsInChildren<ProductContainer>(containers, true);
         for (ProductContainer* c : containers) {
@@ -508,6 +513,16 @@ void BuildCreator(const MapEntry& e, const Fields& p, GameObject& go, BuildConte
     creator->container = BuildTray(ctx, e, go.transform(), "Output", "", c.tray, at, e.uniqueId, false, true);
     motion->container = creator->container;
     if (c.tutorial.present) LinkFirstPopTutorial(ctx, e, c.tutorial, go, creator->container.Get());
+    if (c.pickup.present)
+        if (ProductContainer* tray = creator->container.Get()) {
+            // The step before the first-pop focus: it points at the creator until a product is taken.
+            TutorialFocus* pickup = TutorialKinds::BuildFocus(e, c.pickup, go.transform(), nullptr, "Pickup");
+            tray->takeTutorial = pickup;
+            TutorialKinds::ChainAfter(ctx, e, c.pickup, pickup, true);
+            ctx.links.push_back([tray, pickup = Engine::Ref<TutorialFocus>(pickup)] {
+                TutorialKinds::Chain(pickup.Get(), tray->firstPopTutorial.Get(), false);
+            });
+        }
 }
 
 void BuildMachine(const MapEntry& e, const Fields& p, GameObject& go, BuildContext& ctx) {
@@ -673,8 +688,10 @@ void BuildBin(const MapEntry& e, const Fields& p, GameObject& go, BuildContext& 
 void BuildDesk(const MapEntry& e, const Fields& p, GameObject& go, BuildContext& ctx) {
     DeskParams d = ReadDesk(p);
     auto* desk = go.AddComponent<CashierDesk>();
-    if (TutorialKinds::FocusParams tutorial = TutorialKinds::ReadFocus(p, false); tutorial.present)
+    if (TutorialKinds::FocusParams tutorial = TutorialKinds::ReadFocus(p, false); tutorial.present) {
         desk->tutorial = TutorialKinds::BuildFocus(e, tutorial, go.transform());
+        TutorialKinds::ChainAfter(ctx, e, tutorial, desk->tutorial.Get());
+    }
     desk->packagingBoxTemplate = Templates::Find(StationTemplates::kPackagingBox);
     if (!desk->packagingBoxTemplate) desk->packagingBoxTemplate = StationTemplates::RegisterPackagingBox();
     if (AudioManager* audio = AudioManager::Ins()) desk->cashAudio = audio->FindClip(kCashSound);
@@ -714,6 +731,14 @@ void BuildDesk(const MapEntry& e, const Fields& p, GameObject& go, BuildContext&
     heap->distanceY = 0.1f;
     heap->distanceZ = 0.22f;
     desk->moneyContainer = heap;
+    // The step after serving: the heap's pointer stays until the player takes money from it.
+    if (TutorialKinds::FocusParams money = TutorialKinds::ReadFocus(p, false, "moneyTutorial");
+        money.present) {
+        TutorialFocus* focus =
+            TutorialKinds::BuildFocus(e, money, go.transform(), heapObject->transform(), "Money");
+        heap->takeTutorial = focus;
+        TutorialKinds::Chain(desk->tutorial.Get(), focus, true);
+    }
     float heapSize =
         std::max(0.3f * static_cast<float>(d.heapRows), 0.22f * static_cast<float>(d.heapColumns)) + 0.9f;
     ContainerTrigger(*heapObject, heap, {heapSize, heapSize});
@@ -865,8 +890,10 @@ void RegisterStationKinds(std::shared_ptr<const ProductCatalogue> catalogue) {
     MapKinds::Register(
         {"StoreShelf", [](const MapEntry&, const Fields& p) { ReadShelf(p); }, BuildShelf, true});
     MapKinds::Register({"RecyleBin", [](const MapEntry&, const Fields& p) { ReadBin(p); }, BuildBin, false});
-    MapKinds::Register(
-        {"CashierDesk", [](const MapEntry&, const Fields& p) { ReadDesk(p); }, BuildDesk, true});
+    MapKinds::Register({"CashierDesk", [](const MapEntry&, const Fields& p) { ReadDesk(p); }, BuildDesk, true,
+                        [](const MapEntry& e, const Fields& p, const Maps::MapDefinition& map) {
+                            TutorialKinds::CheckFocusLinks(e, p, map, {"tutorial"});
+                        }});
     RegisterPoint(kQueuePlace, {"CashierDesk"});
     RegisterPoint(kCustomerSlot, {"StoreShelf"});
     RegisterPoint(kProductSlot, {"ManufacturingMachine", "ProductCreator", "StoreShelf"});

@@ -211,8 +211,18 @@ void BuildPlayGUI(Engine::GameObject& root) {
     points->jumpRange = 70;
     coinBar->pointBar = points;
     coinBar->sparkleTemplate = Engine::Templates::Find(kSparkle);
-    // The combo badge under the pill, shown while income keeps coming.
-    UI::RectTransform* comboRect = UIBuild::Rect("Combo", safe->transform(), {0.5f, 1}, {0, -122}, {170, 62});
+    // The tutorial's line of guidance under the pill, between the side buttons.
+    UI::RectTransform* guide = UIBuild::Rect("Guide", safe->transform(), {0.5f, 1}, {0, -122}, {430, 62});
+    UIBuild::AddImage(guide, Color::Hex(0x1D2B53, 0.85f), UI::ImageShape::RoundedRectangle, 31)
+        ->raycastTarget = false;
+    UI::Text* guideText =
+        UIBuild::AddText(UIBuild::Stretch("Text", guide->transform(), 8), "", 30, Color::white(), 3);
+    guideText->SetBestFit(true, 18, 30);
+    hud->guidePanel = guide->gameObject();
+    hud->guideText = guideText;
+    guide->gameObject()->SetActive(false);
+    // The combo badge under that, shown while income keeps coming.
+    UI::RectTransform* comboRect = UIBuild::Rect("Combo", safe->transform(), {0.5f, 1}, {0, -196}, {170, 62});
     UI::Image* comboBack =
         UIBuild::AddImage(comboRect, Color::Hex(0x1D2B53, 0.85f), UI::ImageShape::RoundedRectangle, 31);
     comboBack->raycastTarget = false;

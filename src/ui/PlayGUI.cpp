@@ -151,6 +151,18 @@ TransformFollowerUI* PlayGUI::SpawnControlPositionUI(const Engine::Template* tmp
     return ui;
 }
 
+void PlayGUI::ShowGuideText(const void* owner, std::string_view text) {
+    guideOwner = owner;
+    if (Engine::UI::Text* t = guideText.Get()) t->SetText(text);
+    if (Engine::GameObject* panel = guidePanel.Get()) panel->SetActive(!text.empty());
+}
+
+void PlayGUI::HideGuideText(const void* owner) {
+    if (owner != guideOwner) return;
+    guideOwner = nullptr;
+    if (Engine::GameObject* panel = guidePanel.Get()) panel->SetActive(false);
+}
+
 namespace {
 LabelLayout::Box ScreenBox(const Engine::UI::RectTransform* r) {
     Engine::Vector3 c[4];

@@ -37,6 +37,9 @@ public:
     std::vector<Engine::Ref<Engine::UI::Image>> joystickImages;
     Engine::Ref<InterAdsWaiter> adsWaiter;
     Engine::Ref<Engine::UI::Text> carStayingTimeText;
+    // The line of guidance under the coin bar, and its text.
+    Engine::Ref<Engine::GameObject> guidePanel;
+    Engine::Ref<Engine::UI::Text> guideText;
 
     // Raised by the car button; the car customer opens its order popup on it.
     static inline Engine::Event<>& OnShowCarOrderEvent = CarCustomer::OnShowCarOrderEvent;
@@ -55,6 +58,9 @@ public:
     Engine::Vector2 GetAnchorPos(Engine::UI::RectTransform* UIElementParent,
                                  Engine::Vector3 worldPosition) const override;
     Engine::UI::RectTransform* FollowerParent() const override { return worldFollowerParent.Get(); }
+    void ShowGuideText(const void* owner, std::string_view text) override;
+    void HideGuideText(const void* owner) override;
+    const void* GuideOwner() const { return guideOwner; }
     // A follower label from the pool, placed on the follower layer and following `target`.
     TransformFollowerUI* SpawnControlPositionUI(const Engine::Template* tmpl,
                                                 Engine::Transform* target) override;
@@ -78,6 +84,7 @@ private:
     void OnCarButton();
 
     int layoutHook = 0;
+    const void* guideOwner = nullptr;
     std::vector<TransformFollowerUI*> followers;
     std::vector<LabelLayout::Label> labels;
     std::vector<LabelLayout::Box> blockers;

@@ -166,6 +166,10 @@ TEST_F(MapChecksTest, ABrokenMapIsRefusedBeforeAnythingIsBuiltNamingTheEntryAndT
                  for (const char* kind :
                       {"Mart", "CashierDesk", "CustomerManager", "CustomerSpawn", "CustomerExit"})
                      if (e["kind"] == kind && !e.contains("lockedBy")) kept.push_back(e);
+             // The till's tutorial follows the crate's, which goes with the shelves' goods.
+             for (ojson& e : kept)
+                 if (e.contains("params") && e["params"].contains("tutorial"))
+                     e["params"]["tutorial"].erase("after");
              m["entries"] = kept;
          },
          R"("customers": kind: customers need at least one StoreShelf entry)"},

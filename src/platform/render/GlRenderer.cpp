@@ -730,7 +730,7 @@ void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
     const Matrix4x4 lightViewProj =
         shadows ? LightViewProjection(camera, frame.light.direction, ShadowMapSize) : Matrix4x4::identity();
     d.batches.Build(frame, camera, shadows ? &lightViewProj : nullptr,
-                    shadows ? 3.0f * ShadowTexelSize(lightViewProj, ShadowMapSize) : 0.0f);
+                    shadows ? 4.0f * ShadowTexelSize(lightViewProj, ShadowMapSize) : 0.0f);
     const std::vector<int>& order = d.batches.order;
     d.meshScratch.resize(order.size() + frame.viewMeshes.size());
     auto fill = [](MeshInstance& out, const MeshDraw& m) {

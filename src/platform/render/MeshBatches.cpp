@@ -86,7 +86,7 @@ void MeshBounds(PrimitiveKind kind, const Matrix4x4& model, Vector3& centre, flo
 int DetailForScreenSize(float pixels) {
     if (pixels >= 160.0f) return 0;
     if (pixels >= 48.0f) return 1;
-    if (pixels >= 16.0f) return 2;
+    if (pixels >= 24.0f) return 2;
     return 3;
 }
 

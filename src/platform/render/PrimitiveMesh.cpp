@@ -93,9 +93,10 @@ struct Detail {
     int rings;       // sphere: latitude rings; capsule: rings per cap
     int segments;    // around the y axis
     int discSegments;
+    bool bevel;  // rounded box: false draws a plain box (a few pixels, or a shadow: no bevel shows)
 };
 constexpr std::array<Detail, MeshDetailLevels> Details{
-    {{2, 16, 32, 48}, {1, 10, 20, 24}, {1, 6, 12, 12}, {1, 4, 8, 8}}};
+    {{2, 16, 32, 48, true}, {1, 10, 20, 24, true}, {1, 6, 12, 12, true}, {1, 4, 8, 8, false}}};
 
 MeshData RoundedBox(const Detail& detail) {
     constexpr float radius = 0.1f;
@@ -279,7 +280,7 @@ MeshData GenerateRaw(PrimitiveKind kind, const Detail& detail) {
         case PrimitiveKind::Box:
             return Box();
         case PrimitiveKind::RoundedBox:
-            return RoundedBox(detail);
+            return detail.bevel ? RoundedBox(detail) : Box();
         case PrimitiveKind::Sphere:
             return Sphere(detail);
         case PrimitiveKind::Cylinder:

@@ -1,7 +1,10 @@
 #pragma once
 // The "drag to move" hint: a hand that glides along a looping path until the player first moves
-// the joystick, then goes for the rest of the scene's life (it shows again only when the scene is
-// loaded anew). The hand is a world point; its picture is a follower widget over that point.
+// the joystick, then goes for the rest of the scene's life. With an identity (a DataIdentifier on
+// its object) it remembers that move ("IS_SHOWED_TUTORIAL" + UniqueID) and never shows again on
+// that save; a save that has earned coins has moved too. The hand is a world point; its picture is
+// a follower widget over that point.
+#include <string>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
@@ -32,8 +35,11 @@ public:
     void OnDestroy() override;
 
     void OnChangeMoveInput(Engine::Vector2 input);
+    // Moved on this save: stored, or coins earned. Always false without an identity.
+    bool HasMoved() const;
 
 private:
     Engine::Tween handTween;
     Engine::Ref<TransformFollowerUI> handPicture;
+    std::string MovedKey() const;
 };

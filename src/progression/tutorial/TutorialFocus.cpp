@@ -49,11 +49,18 @@ void TutorialFocus::Start() {
 }
 
 void TutorialFocus::CheckToShow() {
-    if (!IsShowed()) Show();
+    if (!IsShowed() && IsTurn()) Show();
+}
+
+bool TutorialFocus::IsTurn() {
+    TutorialFocus* before = after.Get();
+    return !before || (before->IsShowed() && !before->CurrentPointer() && !before->IsShowing());
 }
 
 void TutorialFocus::Show(std::function<void()> finish) {
     SpawnTutorialPointer();
+    if (!caption.empty())
+        if (IFollowerLayer* hud = IFollowerLayer::Current()) hud->ShowGuideText(this, caption);
     FocusCamera(std::move(finish));
     SaveStoreExtension::SetBool(ShowedKey(), true);
 }
@@ -92,6 +99,8 @@ void TutorialFocus::FocusCamera(std::function<void()> finish) {
 
 void TutorialFocus::EndFocus(TutorialFocus* focus, const std::function<void()>& finish) {
     if (focus) focus->isShowing = false;
+    // Hidden while the camera was still away: the visit's end is when the step is done.
+    if (focus && !focus->currentPointer) focus->OfferNext();
     if (Player* player = MapPlayer()) player->RefocusCamera();
     if (finish) finish();
 }
@@ -114,4 +123,14 @@ void TutorialFocus::HideTutorial() {
     Engine::Log::Debug("Hide tutorial {}", gameObject()->name());
     if (TransformFollowerUI* pointer = currentPointer.Get()) pointer->Recyle();
     currentPointer = nullptr;
+    if (IFollowerLayer* hud = IFollowerLayer::Current()) hud->HideGuideText(this);
+    OfferNext();
+}
+
+void TutorialFocus::OfferNext() {
+    // Done with this step (shown, no pointer, no camera visit): the next one may come, if it was
+    // waiting for this one.
+    if (isShowing) return;
+    if (TutorialFocus* later = next.Get(); later && later->showAfterPrevious && IsShowed())
+        later->CheckToShow();
 }

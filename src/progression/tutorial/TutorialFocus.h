@@ -9,6 +9,11 @@
 // one's end step and completion first. The waits are tagged "TUTORIAL" and run in real time, so a
 // paused game still gets its camera back. A visit asked for while the loading screen covers the
 // map (a zone open at load) waits until play starts, so the player sees it.
+//
+// Foci can be chained into the first minutes' guidance: a focus with `after` set waits, in
+// CheckToShow, until that one has been shown and has stopped pointing; a focus stepping down
+// (HideTutorial) once shown shows its `next` at once when that one has no moment of its own. While a focus is
+// on, its `caption` is the HUD's line of guidance.
 #include <functional>
 #include <string>
 
@@ -34,6 +39,13 @@ public:
     const Engine::Template* tutorialPointerTemplate = nullptr;  // a TransformFollowerUI template
     Engine::Ref<Engine::Transform> cameraFollowTarget;
     Engine::Ref<Engine::Transform> tutorialPointerFollowTarget;
+    std::string caption;  // one short line shown on the HUD from Show until HideTutorial
+    // The chain: the step this one waits for, and the one that waits for it.
+    Engine::Ref<TutorialFocus> after;
+    Engine::Ref<TutorialFocus> next;
+    // Shown as soon as the step before it is done, for a step without a moment of its own; others
+    // still wait for their owner's moment (a customer at the desk, a product taken).
+    bool showAfterPrevious = false;
 
     // The camera is on the target: from the start of a visit until its end step.
     bool IsShowing() const { return isShowing; }
@@ -43,8 +55,10 @@ public:
     const std::string& ShowedKey();
     TransformFollowerUI* CurrentPointer() const;
 
-    // Shows the focus if it was never shown.
+    // Shows the focus if it was never shown and the step before it (if any) is done.
     void CheckToShow();
+    // No step before it, or that one has been shown and no longer points or visits.
+    bool IsTurn();
     // Shows it now, shown before or not; `finish` runs when the camera visit ends (at once
     // without one).
     void Show(std::function<void()> finish = {});
@@ -61,6 +75,7 @@ private:
     // Clears IsShowing of a focus still alive, gives the camera back to the player, then finish.
     static void EndFocus(TutorialFocus* focus, const std::function<void()>& finish);
     static bool LoadingCoversTheMap();
+    void OfferNext();
     static Engine::Routine VisitAfterLoading(Engine::Ref<TutorialFocus> self, std::function<void()> finish);
 
     Engine::Ref<TransformFollowerUI> currentPointer;

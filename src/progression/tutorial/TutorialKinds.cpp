@@ -16,20 +16,34 @@ using Maps::MapEntry;
 
 namespace TutorialKinds {
 
-void CheckFocusTarget(const MapEntry&, const Fields& params, const Maps::MapDefinition& map) {
+void CheckFocusTarget(const MapEntry& entry, const Fields& params, const Maps::MapDefinition& map) {
     FocusParams focus = ReadFocus(params, true);
     if (!focus.target.empty() && !map.Find(focus.target))
         params.Object("tutorial").Fail("target", "no entry is named \"" + focus.target + "\"");
+    CheckFocusLinks(entry, params, map, {"tutorial", "pickup"});
 }
 
-FocusParams ReadFocus(const Fields& params, bool allowTarget) {
+void CheckFocusLinks(const MapEntry& entry, const Fields& params, const Maps::MapDefinition& map,
+                     std::initializer_list<const char*> keys) {
+    for (const char* key : keys) {
+        FocusParams focus = ReadFocus(params, std::string_view(key) == "tutorial", key);
+        if (focus.after.empty()) continue;
+        const MapEntry* before = map.Find(focus.after);
+        if (!before)
+            params.Object(key).Fail("after", "no entry is named \"" + focus.after + "\"");
+        else if (!before->params.contains("tutorial") || before == &entry)
+            params.Object(key).Fail("after", "\"" + focus.after + "\" has no tutorial of its own to follow");
+    }
+}
+
+FocusParams ReadFocus(const Fields& params, bool allowTarget, const char* key) {
     FocusParams s;
-    if (!params.Has("tutorial")) return s;
-    Fields t = params.Object("tutorial");
+    if (!params.Has(key)) return s;
+    Fields t = params.Object(key);
     if (allowTarget)
-        t.AllowOnly({"pointer", "camera", "autoShow", "time", "height", "target"});
+        t.AllowOnly({"pointer", "camera", "autoShow", "time", "height", "target", "text", "after"});
     else
-        t.AllowOnly({"pointer", "camera", "autoShow", "time", "height"});
+        t.AllowOnly({"pointer", "camera", "autoShow", "time", "height", "text", "after"});
     s.present = true;
     s.pointer = t.Bool("pointer", true);
     s.camera = t.Bool("camera", true);
@@ -37,14 +51,17 @@ FocusParams ReadFocus(const Fields& params, bool allowTarget) {
     s.time = t.Float("time", 0, 30, 0.5f);
     s.height = t.Float("height", 0, 10, 2.2f);
     if (allowTarget && t.Has("target")) s.target = t.String("target");
+    if (t.Has("text")) s.text = t.String("text");
+    if (t.Has("after")) s.after = t.String("after");
     return s;
 }
 
 TutorialFocus* BuildFocus(const MapEntry& entry, const FocusParams& authored, Transform* owner,
-                          Transform* target) {
+                          Transform* target, const char* part) {
     if (!target) target = owner;
-    GameObject* go = GameObject::Create("Tutorial", owner);
-    go->AddComponent<DataIdentifier>()->UniqueID = DerivedStationId(entry.uniqueId, "tutorial");
+    const bool main = std::string_view(part) == "tutorial";
+    GameObject* go = GameObject::Create(main ? "Tutorial" : std::string(part) + "Tutorial", owner);
+    go->AddComponent<DataIdentifier>()->UniqueID = DerivedStationId(entry.uniqueId, part);
     auto* focus = go->AddComponent<TutorialFocus>();
     focus->autoShow = authored.autoShow;
     focus->showPointer = authored.pointer;
@@ -55,7 +72,34 @@ TutorialFocus* BuildFocus(const MapEntry& entry, const FocusParams& authored, Tr
     pointerAt->transform()->SetLocalPosition({0, authored.height, 0});
     focus->tutorialPointerFollowTarget = pointerAt->transform();
     focus->cameraFollowTarget = target;
+    focus->caption = authored.text;
     return focus;
+}
+
+void Chain(TutorialFocus* earlier, TutorialFocus* later, bool atOnce) {
+    if (!earlier || !later) return;
+    earlier->next = later;
+    later->after = earlier;
+    later->showAfterPrevious = atOnce;
+}
+
+void ChainAfter(Maps::BuildContext& ctx, const MapEntry& entry, const FocusParams& authored,
+                TutorialFocus* focus, bool atOnce) {
+    if (authored.after.empty() || !focus) return;
+    const MapEntry* self = &entry;
+    Engine::Ref<TutorialFocus> later(focus);
+    // A link that adds the real one, so it runs after every entry's own links have built its foci.
+    ctx.links.push_back([&ctx, self, after = authored.after, later, atOnce] {
+        ctx.links.push_back([&ctx, self, after, later, atOnce] {
+            GameObject* before = ctx.Object(after, *self, "tutorial.after");
+            Transform* at = before->transform()->Find("Tutorial");
+            TutorialFocus* earlier = at ? at->gameObject()->GetComponent<TutorialFocus>() : nullptr;
+            if (!earlier)
+                throw Maps::MapError(self->where + ": params: tutorial.after: \"" + after +
+                                     "\" has no tutorial of its own to follow");
+            Chain(earlier, later.Get(), atOnce);
+        });
+    });
 }
 
 namespace {
@@ -82,8 +126,10 @@ HandParams ReadHand(const Fields& p) {
     return h;
 }
 
-void BuildHand(const MapEntry&, const Fields& p, GameObject& go, Maps::BuildContext&) {
+void BuildHand(const MapEntry& e, const Fields& p, GameObject& go, Maps::BuildContext&) {
     HandParams h = ReadHand(p);
+    // With an identity the hand remembers that this save has moved.
+    if (!e.uniqueId.empty()) go.AddComponent<DataIdentifier>()->UniqueID = e.uniqueId;
     auto* tutorial = go.AddComponent<MovingTutorial>();
     tutorial->time = h.time;
     tutorial->handTemplate = FollowerTemplates::TutorialHand();

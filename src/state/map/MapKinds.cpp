@@ -120,7 +120,12 @@ void BuildInto(const MapDefinition& map, BuildContext& ctx) {
         Fields params(e.params, e.where + ": params");
         if (kind->build) kind->build(e, params, *ctx.objects[e.name], ctx);
     }
-    for (auto& link : ctx.links) link();
+    // A link may add links of its own, which run after those already there; each runs from a
+    // copy, since adding one may move the list.
+    for (size_t i = 0; i < ctx.links.size(); ++i) {
+        std::function<void()> link = ctx.links[i];
+        link();
+    }
     for (const MapEntry& e : map.entries)
         if (e.lockedBy.empty()) ctx.objects[e.name]->SetActive(true);
 }

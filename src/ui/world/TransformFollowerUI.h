@@ -74,6 +74,11 @@ public:
     // The layer labels are placed in; the HUD lays out its own labels there.
     virtual Engine::UI::RectTransform* FollowerParent() const = 0;
 
+    // The HUD's one line of guidance, held by whoever showed it last; hiding it for anyone else
+    // leaves it up.
+    virtual void ShowGuideText(const void* owner, std::string_view text) {}
+    virtual void HideGuideText(const void* owner) {}
+
     static IFollowerLayer* Current() { return dynamic_cast<IFollowerLayer*>(EmojiBubbles::Layer()); }
 };
 
