@@ -33,9 +33,6 @@ constexpr float kQueryRangeRadii = 8.0f;
 // avoidance quality; farther ones within the query range the cheapest; none in range, no sampling
 // at all (the corridor alone keeps the agent off the walls).
 constexpr float kCloseAvoidanceSeconds = 0.5f;
-// An arrived agent asked again for (nearly) the same point keeps standing while it is still within
-// its stopping distance of where it stopped: bots send their target every frame.
-constexpr float kSameTargetTolerance = 0.01f;
 // Long Move deltas are cut so one slide never crosses more polygons than the corridor tracks.
 constexpr float kMaxMoveStep = 1.0f;
 constexpr int kMaxStraightPath = 256;
@@ -463,11 +460,9 @@ bool NavCrowd::SetDestination(NavAgentId id, Vector3 target) {
         a->requested.z == target.z && ag->targetState != DT_CROWDAGENT_TARGET_FAILED &&
         ag->targetState != DT_CROWDAGENT_TARGET_NONE)
         return true;
-    // Arrived at (nearly) this point and not pushed off it since: it stays arrived, no new search.
-    if (a->goal == Goal::Arrived && Vector3::Distance(a->requested, target) <= kSameTargetTolerance &&
-        Vector3::Distance(NavGeometry::FromFloats(ag->npos), a->pathEnd) <=
-            std::max(a->stoppingDistance, kArriveTolerance))
-        return true;
+    // An arrived agent asked again is searched again: it then closes in on the point itself, which
+    // the bots' own reach test (wider than the stopping distance only by a margin) relies on.
+    // Letting it stand where it stopped left the queue at a till waiting for good.
     a->requested = target;
     a->pathKnown = false;
     return impl->Request(*a);
