@@ -73,6 +73,15 @@ TEST(AutoPlayRun, EarnsAndBuysZonesWhereStandingStillBuysNothing) {
     EXPECT_EQ(Find(still.store, "LAST_TIME_COLLECT_MAP_REWARD0"), nullptr);
 }
 
+// The mart must keep growing past its first zones: a queue that stops moving (a customer that never
+// reaches its place at the till) leaves the brain serving an empty desk for good, three zones in.
+TEST(AutoPlayRun, KeepsServingAndBuyingThroughTheFirstMinutes) {
+    TempDir played;
+    const RunResult run = PlayMap(played.path, true, 450);
+    EXPECT_GE(run.summary.zonesBought, 4);
+    EXPECT_GE(run.summary.customersServed, 40);
+}
+
 TEST(AutoPlayRun, SameSeedLeavesTheSameStore) {
     TempDir a, b;
     const RunResult first = PlayMap(a.path, true, 90);
