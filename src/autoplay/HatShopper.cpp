@@ -6,7 +6,6 @@
 #include "platform/core/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
-#include "platform/ui/RectTransform.h"
 #include "progression/ShopGUI.h"
 #include "state/DataManager.h"
 #include "state/GameManager.h"
@@ -14,8 +13,6 @@
 
 namespace {
 
-// The autoplayer's finger for the shop, apart from the upgrade screen's.
-constexpr int kPointer = 92;
 // A screen that does not answer within this long is given up (and closed if it is open).
 constexpr float kPatience = 4.0f;
 
@@ -71,25 +68,7 @@ bool HatShopper::Begin(int coin) {
     targetId = hat->ID;
     step = Step::OpenScreen;
     waited = 0;
-    pointerDown = false;
-    return true;
-}
-
-bool HatShopper::Press(Engine::Component* object) {
-    auto* button = object ? object->gameObject()->GetComponent<Engine::UI::Button>() : nullptr;
-    auto* rect = button ? button->gameObject()->GetComponent<Engine::UI::RectTransform>() : nullptr;
-    if (!rect) return false;
-    Engine::Vector3 corners[4];
-    rect->GetWorldCorners(corners);
-    const Engine::Vector2 at{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
-    Engine::UI::EventSystem& events = Engine::UI::EventSystem::Current();
-    if (!pointerDown) {
-        events.QueuePointerDown(kPointer, at);
-        pointerDown = true;
-        return false;
-    }
-    events.QueuePointerUp(kPointer, at);
-    pointerDown = false;
+    finger.Reset();
     return true;
 }
 
@@ -101,7 +80,7 @@ void HatShopper::Tick(float dt) {
         step = s;
         waited = 0;
     };
-    if (waited > kPatience && !pointerDown) {
+    if (waited > kPatience && !finger.Held()) {
         Engine::Log::Debug("AutoPlayer: the hat shop did not answer; closing it");
         if (gui) gui->Close();
         next(Step::Idle);
@@ -126,7 +105,7 @@ void HatShopper::Tick(float dt) {
                                 ? gui->hatItems[static_cast<size_t>(index)].Get()
                                 : nullptr;
             if (!tile || !tile->CurrentData() || tile->CurrentData()->ID != targetId) {
-                if (!pointerDown) next(Step::Close);
+                if (!finger.Held()) next(Step::Close);
                 return;
             }
             if (Press(tile)) next(Step::Close);

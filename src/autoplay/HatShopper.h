@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "autoplay/FingerPress.h"
 #include "platform/core/Component.h"
 #include "state/ItemData.h"
 
@@ -27,13 +28,13 @@ public:
 
 private:
     enum class Step { Idle, OpenScreen, Buy, Close };
-    // Presses the button on `object`'s object over two frames; true once released.
-    bool Press(Engine::Component* object);
+    bool Press(Engine::Component* object) { return finger.Press(object); }
 
     Step step = Step::Idle;
     int index = 0;
     std::string targetId;
-    bool pointerDown = false;
+    // Its pointer id keeps the shop's presses, apart from the upgrade screen's.
+    FingerPress finger{92};
     float waited = 0;
     int bought = 0;
 };

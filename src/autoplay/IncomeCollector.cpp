@@ -6,15 +6,12 @@
 #include "platform/core/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
-#include "platform/ui/RectTransform.h"
 #include "progression/MartIncomeGUI.h"
 #include "state/DataManager.h"
 #include "ui/PlayGUI.h"
 
 namespace {
 
-// The pointer id of these presses, apart from the mouse, fingers, scenarios and the upgrade visits.
-constexpr int kPointer = 92;
 // A screen that does not answer within this long is given up.
 constexpr float kPatience = 4.0f;
 
@@ -42,7 +39,7 @@ bool IncomeCollector::Begin() {
     if (map < 0) return false;
     step = Step::OpenScreen;
     waited = 0;
-    pointerDown = false;
+    finger.Reset();
     coinBefore = DataManager::Ins()->Coin();
     return true;
 }
@@ -54,27 +51,10 @@ void IncomeCollector::GiveUp() {
     step = Step::Idle;
 }
 
-bool IncomeCollector::Press(Engine::Component* object) {
-    auto* rect = object ? object->gameObject()->GetComponent<Engine::UI::RectTransform>() : nullptr;
-    if (!rect) return false;
-    Engine::Vector3 corners[4];
-    rect->GetWorldCorners(corners);
-    const Engine::Vector2 at{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
-    Engine::UI::EventSystem& events = Engine::UI::EventSystem::Current();
-    if (!pointerDown) {
-        events.QueuePointerDown(kPointer, at);
-        pointerDown = true;
-        return false;
-    }
-    events.QueuePointerUp(kPointer, at);
-    pointerDown = false;
-    return true;
-}
-
 void IncomeCollector::Tick(float dt) {
     if (!Busy()) return;
     waited += dt;
-    if (waited > kPatience && !pointerDown) {
+    if (waited > kPatience && !finger.Held()) {
         GiveUp();
         return;
     }

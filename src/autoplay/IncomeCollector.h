@@ -5,6 +5,7 @@
 // the screen's close button, each a press and a release one frame apart. It never watches an
 // advert for the extra. A visit the screen does not answer is given up, and the next one waits
 // kRetry seconds of game time.
+#include "autoplay/FingerPress.h"
 #include "platform/core/Component.h"
 
 class IncomeCollector {
@@ -23,13 +24,15 @@ public:
 
 private:
     enum class Step { Idle, OpenScreen, Collect, Close };
-    bool Press(Engine::Component* object);
+    bool Press(Engine::Component* object) { return finger.Press(object); }
     void GiveUp();
 
     Step step = Step::Idle;
     int map = -1;
     int coinBefore = 0;
-    bool pointerDown = false;
+    // Its pointer id keeps the income screen's presses apart from the mouse, real fingers,
+    // scenarios and the upgrade visits.
+    FingerPress finger{92};
     float waited = 0;
     double retryAt = 0;  // game time before which no visit starts
     int collections = 0;

@@ -6,7 +6,6 @@
 #include "platform/core/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
-#include "platform/ui/RectTransform.h"
 #include "progression/UpgradeGUI.h"
 #include "state/DataManager.h"
 #include "state/GameManager.h"
@@ -14,8 +13,6 @@
 
 namespace {
 
-// The pointer id of the autoplayer's fingers, apart from the mouse, real fingers and scenarios.
-constexpr int kPointer = 91;
 // A screen that does not answer within this long is given up (and closed if it is open).
 constexpr float kPatience = 4.0f;
 
@@ -79,25 +76,7 @@ bool UpgradeShopper::Begin(int coin, int nextZonePrice) {
     nextZone = nextZonePrice;
     step = Step::OpenScreen;
     waited = 0;
-    pointerDown = false;
-    return true;
-}
-
-bool UpgradeShopper::Press(Engine::Component* object) {
-    auto* button = object ? object->gameObject()->GetComponent<Engine::UI::Button>() : nullptr;
-    auto* rect = button ? button->gameObject()->GetComponent<Engine::UI::RectTransform>() : nullptr;
-    if (!rect) return false;
-    Engine::Vector3 corners[4];
-    rect->GetWorldCorners(corners);
-    const Engine::Vector2 at{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
-    Engine::UI::EventSystem& events = Engine::UI::EventSystem::Current();
-    if (!pointerDown) {
-        events.QueuePointerDown(kPointer, at);
-        pointerDown = true;
-        return false;
-    }
-    events.QueuePointerUp(kPointer, at);
-    pointerDown = false;
+    finger.Reset();
     return true;
 }
 
@@ -109,7 +88,7 @@ void UpgradeShopper::Tick(float dt) {
         step = s;
         waited = 0;
     };
-    if (waited > kPatience && !pointerDown) {
+    if (waited > kPatience && !finger.Held()) {
         Engine::Log::Debug("AutoPlayer: the upgrade screen did not answer; closing it");
         if (gui && gui->ExitButton && PanelReady(gui)) {
             next(Step::Close);
@@ -148,7 +127,7 @@ void UpgradeShopper::Tick(float dt) {
                                     : nullptr;
             Engine::UI::Button* coin = item ? item->coinUpgradeButton.Get() : nullptr;
             if (!item || item->currentData != target || !coin || !coin->gameObject()->activeInHierarchy()) {
-                if (!pointerDown) next(Step::Close);
+                if (!finger.Held()) next(Step::Close);
                 return;
             }
             if (Press(coin)) next(Step::WaitPanel);

@@ -10,6 +10,7 @@
 // event system, waiting while the panel steps aside for the camera visit.
 #include <memory>
 
+#include "autoplay/FingerPress.h"
 #include "platform/core/Component.h"
 #include "state/ItemData.h"
 
@@ -32,15 +33,16 @@ public:
 
 private:
     enum class Step { Idle, OpenScreen, ChooseTab, Buy, WaitPanel, Close };
-    // Presses the button on `object`'s object over two frames; true once released.
-    bool Press(Engine::Component* object);
+    bool Press(Engine::Component* object) { return finger.Press(object); }
 
     Step step = Step::Idle;
     int nextZone = 0;  // the next zone's price at Begin (0: every zone bought)
     int tab = 0, row = 0;
     int levelBefore = 0;
     std::shared_ptr<UpgradeData> target;
-    bool pointerDown = false;
+    // Its pointer id keeps the upgrade screen's presses apart from the mouse, real fingers and
+    // scenarios.
+    FingerPress finger{91};
     float waited = 0;
     int bought = 0;
 };
